@@ -1,0 +1,32 @@
+# Every dependency is a Debian package (scripts/setup.sh installs them); nothing is vendored.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(JNI)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
+
+# stb ships headers only, under /usr/include/stb.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(quillo_stb INTERFACE)
+target_include_directories(quillo_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+# cpp-httplib is header-only; tests and benchmarks use it for loopback servers.
+find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+
+add_library(quillo_bullet INTERFACE)
+target_include_directories(quillo_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(quillo_bullet INTERFACE ${BULLET_LIBRARIES})

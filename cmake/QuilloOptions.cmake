@@ -1,0 +1,16 @@
+# Build options and warning flags shared by every target.
+option(QUILLO_BUILD_TESTS "Build the unit and end-to-end tests" ON)
+option(QUILLO_BUILD_BENCH "Build the benchmarks" ON)
+option(QUILLO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(QUILLO_WERROR "Treat warnings as errors" OFF)
+
+add_library(quillo_warnings INTERFACE)
+target_compile_options(quillo_warnings INTERFACE -Wall -Wextra)
+if(QUILLO_WERROR)
+  target_compile_options(quillo_warnings INTERFACE -Werror)
+endif()
+
+if(QUILLO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,53 @@
+#include "engine/core/component_registry.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+ComponentRegistry& ComponentRegistry::Global() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+ComponentType& ComponentRegistry::Slot(std::string name, std::type_index type) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) {
+    auto t = std::make_unique<ComponentType>();
+    t->name = name;
+    it = byName_.emplace(std::move(name), std::move(t)).first;
+  }
+  it->second->type = type;
+  byType_[type] = it->second.get();
+  return *it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Clone(const Component& source) const {
+  const ComponentType* t = Find(typeid(source));
+  if (!t || !t->clone) return nullptr;
+  return t->clone(source);
+}
+
+const ComponentField* ComponentType::FindField(std::string_view field) const {
+  for (const ComponentType* t = this; t; t = t->base)
+    for (const auto& f : t->fields)
+      if (f.name == field) return &f;
+  return nullptr;
+}
+
+void ComponentType::Remap(Component& c, const RemapTable& table) const {
+  for (const ComponentType* t = this; t; t = t->base)
+    for (const auto& f : t->fields)
+      if (f.remap) f.remap(c, table);
+}
+
+}  // namespace engine

@@ -1,0 +1,363 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+void CallHook(Component& c, void (Component::*hook)(), const char* hookName) {
+  try {
+    (c.*hook)();
+  } catch (...) {
+    Log::Exception(DescribeCurrentException(),
+                   "  at " + DemangledTypeName(typeid(c)) + "." + hookName + "\n" + Log::StackTrace(2));
+  }
+}
+
+SceneObject* ObjectTree::Add(std::string name, SceneObject* parent) {
+  objects.push_back(std::make_unique<SceneObject>(std::move(name)));
+  SceneObject* o = objects.back().get();
+  if (parent) o->GetTransform().SetParent(&parent->GetTransform(), false);
+  return o;
+}
+
+namespace {
+
+void CopyInto(const SceneObject& src, SceneObject* parent, ObjectTree& tree, RemapTable& table,
+              std::vector<Component*>& copies) {
+  SceneObject* dst = tree.Add(src.GetName(), parent);
+  dst->SetTag(src.GetTag());
+  dst->SetLayer(src.GetLayer());
+  dst->SetActive(src.ActiveSelf());
+  const Transform& st = src.GetTransform();
+  Transform& dt = dst->GetTransform();
+  dt.SetLocalPosition(st.GetLocalPosition());
+  dt.SetLocalRotation(st.GetLocalRotation());
+  dt.SetLocalScale(st.GetLocalScale());
+  table.Add(&src, dst);
+  table.Add(&st, &dt);
+  for (size_t i = 1; i < src.Components().size(); ++i) {
+    const Component& c = *src.Components()[i];
+    if (!c.IsAlive()) continue;
+    std::unique_ptr<Component> copy = ComponentRegistry::Global().Clone(c);
+    if (!copy) {
+      Log::Error("Instantiate: component " + DemangledTypeName(typeid(c)) + " on '" + src.GetName() +
+                 "' cannot be copied (its type is not registered as copyable)");
+      continue;
+    }
+    Component* raw = copy.get();
+    table.Add(&c, raw);
+    copies.push_back(raw);
+    dst->AddComponent(std::move(copy));  // no scene yet: no hooks
+  }
+  for (Transform* child : st.Children())
+    if (!child->GetObject().IsDestroying()) CopyInto(child->GetObject(), dst, tree, table, copies);
+}
+
+}  // namespace
+
+ObjectTree CopyTree(const SceneObject& source) {
+  ObjectTree tree;
+  RemapTable table;
+  std::vector<Component*> copies;
+  CopyInto(source, nullptr, tree, table, copies);
+  for (Component* c : copies)
+    if (const ComponentType* t = ComponentRegistry::Global().Find(typeid(*c))) t->Remap(*c, table);
+  return tree;
+}
+
+Scene::Scene(std::string name, Engine* engine, bool live) : name_(std::move(name)), engine_(engine), live_(live) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
+  ObjectTree tree;
+  tree.Add(std::move(name), nullptr);
+  return Adopt(std::move(tree), parent);
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& source, Transform* parent) {
+  ObjectTree tree = CopyTree(source);
+  tree.Root()->SetName(source.GetName() + "(Clone)");
+  return Adopt(std::move(tree), parent);
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& source, Vec3 position, Quat rotation, Transform* parent) {
+  ObjectTree tree = CopyTree(source);
+  SceneObject* root = tree.Root();
+  root->SetName(source.GetName() + "(Clone)");
+  // Placed in world space before it joins the parent, so its creation hooks see the final placement.
+  root->GetTransform().SetLocalPosition(position);
+  root->GetTransform().SetLocalRotation(rotation);
+  if (parent) {
+    Transform& t = root->GetTransform();
+    t.SetLocalPosition(parent->InverseTransformPoint(position));
+    t.SetLocalRotation(parent->GetRotation().Inverse() * rotation);
+  }
+  return Adopt(std::move(tree), parent);
+}
+
+SceneObject* Scene::Adopt(ObjectTree tree, Transform* parent) {
+  SceneObject* root = Insert(std::move(tree), parent);
+  if (root && live_) Activate(root);
+  return root;
+}
+
+void Scene::AdoptAll(std::vector<ObjectTree> trees) {
+  std::vector<Ref<SceneObject>> roots;
+  for (auto& t : trees) roots.emplace_back(Insert(std::move(t), nullptr));
+  if (!live_) return;
+  for (auto& r : roots)
+    if (r) Activate(r.Get());
+}
+
+SceneObject* Scene::Insert(ObjectTree tree, Transform* parent) {
+  SceneObject* root = tree.Root();
+  if (!root) return nullptr;
+  if (parent && parent->GetObject().GetScene() != this) {
+    Log::Error("Scene Adopt: the parent '" + parent->GetName() + "' is not in scene '" + name_ + "'");
+    parent = nullptr;
+  }
+  for (auto& o : tree.objects) {
+    o->scene_ = this;
+    if (live_)
+      for (auto& c : o->components_) Track(c.get());
+    objects_.push_back(std::move(o));
+  }
+  Transform& rt = root->GetTransform();
+  if (parent) {
+    rt.parent_ = parent;
+    parent->children_.push_back(&rt);
+  }
+  // Compute hierarchy flags without hooks, then wake the tree in order.
+  root->Visit(true, [](SceneObject& o) {
+    Transform* p = o.GetTransform().GetParent();
+    o.activeInHierarchy_ = o.activeSelf_ && (!p || p->GetObject().activeInHierarchy_);
+  });
+  return root;
+}
+
+void Scene::Activate(SceneObject* root) {
+  Ref<SceneObject> keep(root);
+  root->Visit(false, [](SceneObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component* c = o.components_[i].get();
+      if (c->destroying_) continue;
+      if (!c->created_) {
+        c->created_ = true;
+        CallHook(*c, &Component::OnCreate, "OnCreate");
+      }
+      if (c->enabled_ && !c->live_ && o.activeInHierarchy_) {
+        c->live_ = true;
+        CallHook(*c, &Component::OnEnable, "OnEnable");
+      }
+    }
+  });
+}
+
+void Scene::Register(SceneObject* object) { object->scene_ = this; }
+
+void Scene::Track(Component* component) {
+  if (dynamic_cast<Transform*>(component)) return;  // transforms have no hooks
+  ticking_.push_back(component);
+}
+
+void Scene::Destroy(SceneObject* object) {
+  if (!object || object->destroying_) return;
+  if (object->scene_ != this) {
+    Log::Error("Scene Destroy: '" + object->GetName() + "' is not in scene '" + name_ + "'");
+    return;
+  }
+  MarkDestroy(object);
+  pendingObjects_.emplace_back(object);
+}
+
+void Scene::MarkDestroy(SceneObject* object) {
+  object->Visit(true, [](SceneObject& o) {
+    o.destroying_ = true;
+    for (auto& c : o.components_) c->destroying_ = true;
+  });
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->destroying_) return;
+  if (dynamic_cast<Transform*>(component)) {
+    Log::Error("Scene Destroy: a transform cannot be destroyed on its own; destroy its object");
+    return;
+  }
+  component->destroying_ = true;
+  pendingComponents_.emplace_back(component);
+}
+
+void Scene::KeepOnLoad(SceneObject* object) {
+  if (!object) return;
+  Transform* root = object->GetTransform().Root();
+  if (root != &object->GetTransform()) {
+    Log::Warning("KeepOnLoad: '" + object->GetName() + "' is not a root object; its root '" + root->GetName() +
+                 "' is kept instead");
+  }
+  root->GetObject().keepOnLoad_ = true;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+  std::vector<SceneObject*> roots;
+  for (auto& o : objects_)
+    if (!o->GetTransform().GetParent() && !o->destroying_) roots.push_back(o.get());
+  return roots;
+}
+
+SceneObject* Scene::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    std::string_view path = nameOrPath;
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (SceneObject* r : Roots()) {
+      if (r->GetName() != first || !r->ActiveInHierarchy()) continue;
+      Transform* t = r->GetTransform().Find(rest);
+      if (t && t->GetObject().ActiveInHierarchy()) return &t->GetObject();
+    }
+    return nullptr;
+  }
+  SceneObject* found = nullptr;
+  for (SceneObject* r : Roots()) {
+    r->Visit(false, [&](SceneObject& o) {
+      if (!found && !o.destroying_ && o.GetName() == nameOrPath) found = &o;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (SceneObject* r : Roots())
+    r->Visit(false, [&](SceneObject& o) {
+      if (!o.destroying_ && o.CompareTag(tag)) out.push_back(&o);
+    });
+  return out;
+}
+
+template <class Hook>
+void Scene::Tick(Hook hook, const char* hookName) {
+  size_t n = ticking_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = ticking_[i];
+    if (!c || c->destroying_ || !c->live_) continue;
+    CallHook(*c, hook, hookName);
+  }
+}
+
+void Scene::RunStarts() {
+  size_t n = ticking_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = ticking_[i];
+    if (!c || c->started_ || c->destroying_ || !c->live_) continue;
+    c->started_ = true;
+    CallHook(*c, &Component::OnStart, "OnStart");
+  }
+}
+
+void Scene::RunPhysicsStepHooks() { Tick(&Component::OnPhysicsStep, "OnPhysicsStep"); }
+void Scene::RunFrameHooks() { Tick(&Component::OnFrame, "OnFrame"); }
+void Scene::RunLateHooks() { Tick(&Component::OnLateFrame, "OnLateFrame"); }
+
+void Scene::DestroyNow(SceneObject* object) {
+  // Hooks first for the whole subtree, children after parents, then free it.
+  std::vector<SceneObject*> subtree;
+  object->Visit(true, [&](SceneObject& o) { subtree.push_back(&o); });
+  for (SceneObject* o : subtree) {
+    for (auto& c : o->components_) {
+      if (live_ && c->live_) {
+        c->live_ = false;
+        CallHook(*c, &Component::OnDisable, "OnDisable");
+      }
+      if (live_ && c->created_) {
+        c->created_ = false;
+        CallHook(*c, &Component::OnDestroy, "OnDestroy");
+      }
+    }
+  }
+  if (Transform* p = object->GetTransform().GetParent()) std::erase(p->children_, &object->GetTransform());
+  object->GetTransform().parent_ = nullptr;
+  for (SceneObject* o : subtree) {
+    for (auto& c : o->components_) std::replace(ticking_.begin(), ticking_.end(), c.get(), static_cast<Component*>(nullptr));
+  }
+  needsCompact_ = true;
+  // Free children before parents; each object's components go with it.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    SceneObject* o = *it;
+    auto pos = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+    if (pos != objects_.end()) {
+      std::unique_ptr<SceneObject> dying = std::move(*pos);
+      objects_.erase(pos);
+    }
+  }
+}
+
+void Scene::FlushDestroys() {
+  // Hooks may destroy more; keep going until nothing is pending.
+  while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+    auto components = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (auto& ref : components) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      if (live_ && c->live_) {
+        c->live_ = false;
+        CallHook(*c, &Component::OnDisable, "OnDisable");
+      }
+      if (live_ && c->created_) {
+        c->created_ = false;
+        CallHook(*c, &Component::OnDestroy, "OnDestroy");
+      }
+      std::replace(ticking_.begin(), ticking_.end(), c, static_cast<Component*>(nullptr));
+      auto& list = c->owner_->components_;
+      std::erase_if(list, [c](auto& p) { return p.get() == c; });
+    }
+    auto objects = std::move(pendingObjects_);
+    pendingObjects_.clear();
+    for (auto& ref : objects)
+      if (SceneObject* o = ref.Get()) DestroyNow(o);
+  }
+  if (needsCompact_) {
+    std::erase(ticking_, static_cast<Component*>(nullptr));
+    needsCompact_ = false;
+  }
+}
+
+void Scene::MoveSurvivorsTo(Scene& other) {
+  for (SceneObject* root : Roots()) {
+    if (!root->keepOnLoad_) continue;
+    std::vector<SceneObject*> subtree;
+    root->Visit(true, [&](SceneObject& o) { subtree.push_back(&o); });
+    for (SceneObject* o : subtree) {
+      auto pos = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+      std::unique_ptr<SceneObject> moving = std::move(*pos);
+      objects_.erase(pos);
+      moving->scene_ = &other;
+      for (auto& c : moving->components_) {
+        std::replace(ticking_.begin(), ticking_.end(), c.get(), static_cast<Component*>(nullptr));
+        if (other.live_) other.Track(c.get());
+      }
+      other.objects_.push_back(std::move(moving));
+    }
+    needsCompact_ = true;
+  }
+}
+
+void Scene::DestroyAll() {
+  std::vector<SceneObject*> roots;
+  for (auto& o : objects_)
+    if (!o->GetTransform().GetParent()) roots.push_back(o.get());
+  for (SceneObject* r : roots) MarkDestroy(r);
+  for (SceneObject* r : roots) DestroyNow(r);
+  pendingObjects_.clear();
+  pendingComponents_.clear();
+  ticking_.clear();
+}
+
+}  // namespace engine

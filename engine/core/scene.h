@@ -1,0 +1,115 @@
+#pragma once
+// A scene owns its scene objects and drives their components' hooks. A scene that is not
+// live (the template store) holds objects whose hooks never run: templates to copy.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+class Engine;
+
+// An object tree built outside any scene (by a file loader or a copy) and handed to a scene
+// whole, so that no hook runs on a half-built tree.
+struct ObjectTree {
+  std::vector<std::unique_ptr<SceneObject>> objects;  // objects[0] is the root, if any
+  SceneObject* Root() const { return objects.empty() ? nullptr : objects[0].get(); }
+  // A new object under parent (null for the root), owned by this tree.
+  SceneObject* Add(std::string name, SceneObject* parent);
+};
+
+// Copies an object tree; references inside it point at the copy. Components whose type is
+// not registered as copyable are left out with a log line.
+ObjectTree CopyTree(const SceneObject& source);
+
+class Scene {
+ public:
+  Scene(std::string name, Engine* engine, bool live = true);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& GetName() const { return name_; }
+  bool IsLive() const { return live_; }
+  Engine* GetEngine() const { return engine_; }
+
+  // A new empty object, active, at the origin of its parent (or the world).
+  SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Copies an object tree (from this scene, another one or the template store) into this
+  // scene. The copy is named after the source followed by "(Clone)".
+  SceneObject* Instantiate(const SceneObject& source, Transform* parent = nullptr);
+  SceneObject* Instantiate(const SceneObject& source, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+  // Destroy takes effect at the end of the current frame; the object stays usable until then.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  // Objects marked here survive loading another scene.
+  void KeepOnLoad(SceneObject* object);
+
+  std::vector<SceneObject*> Roots() const;
+  // By name anywhere, or by path from a root ("A/B/C"); active objects only.
+  SceneObject* Find(std::string_view nameOrPath) const;
+  std::vector<SceneObject*> FindWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindComponent() const {
+    for (SceneObject* r : Roots())
+      if (T* t = r->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (SceneObject* r : Roots())
+      for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+  }
+  size_t ObjectCount() const { return objects_.size(); }
+
+  // The frame loop's side.
+  void RunStarts();
+  void RunPhysicsStepHooks();
+  void RunFrameHooks();
+  void RunLateHooks();
+  void FlushDestroys();
+  // Wakes a freshly built tree: creation and enable hooks, depth first.
+  void Activate(SceneObject* root);
+  // Hands over objects marked to survive (and their subtrees) to another scene.
+  void MoveSurvivorsTo(Scene& other);
+  // Takes in a tree built outside any scene, under parent (null: as a root), and wakes it
+  // when this scene is live.
+  SceneObject* Adopt(ObjectTree tree, Transform* parent = nullptr);
+  // Takes in several root trees and wakes them only once all are in (a scene file).
+  void AdoptAll(std::vector<ObjectTree> trees);
+  // Destroys everything at once (used when a scene is replaced).
+  void DestroyAll();
+
+ private:
+  friend class SceneObject;
+  friend class Transform;
+  friend class Component;
+  void Register(SceneObject* object);      // an object joins this scene
+  void Track(Component* component);        // a component joins the tick list
+  void MarkDestroy(SceneObject* object);
+  void DestroyNow(SceneObject* object);    // hooks, detach and free one subtree
+  SceneObject* Insert(ObjectTree tree, Transform* parent);  // adopt without waking
+  template <class Hook>
+  void Tick(Hook hook, const char* hookName);
+
+  std::string name_;
+  Engine* engine_;
+  bool live_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, any depth
+  std::vector<Component*> ticking_;                   // components in creation order
+  std::vector<Ref<SceneObject>> pendingObjects_;      // destroyed this frame
+  std::vector<Ref<Component>> pendingComponents_;     // destroyed this frame
+  bool needsCompact_ = false;                         // ticking_ has dead entries
+};
+
+// Runs one hook of a component, catching and logging what it throws.
+void CallHook(Component& c, void (Component::*hook)(), const char* hookName);
+
+}  // namespace engine

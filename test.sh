@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test through CTest.
+# Exits non-zero when anything fails. Tests that draw get a virtual display (Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+./scripts/build.sh
+jobs=$(nproc)
+run=(ctest --preset default -j "$jobs")
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x1400x24" "${run[@]}"
+fi
+exec "${run[@]}"

@@ -1,0 +1,85 @@
+// Transforms, parenting and the find rules.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace quillo::test {
+namespace {
+
+using engine::Quat;
+using engine::SceneObject;
+using engine::Vec3;
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Hierarchy, WorldPlacementFollowsParentRotationAndScale) {
+  Harness h;
+  SceneObject* parent = h.Scene().CreateObject("p");
+  parent->GetTransform().SetPosition({1, 0, 0});
+  parent->GetTransform().SetRotation(Quat::Euler(0, 90, 0));
+  parent->GetTransform().SetLocalScale({2, 2, 2});
+  SceneObject* child = h.Scene().CreateObject("c", &parent->GetTransform());
+  child->GetTransform().SetLocalPosition({0, 0, 1});
+  // forward of a parent turned 90 degrees about y is +x; scaled by 2.
+  ExpectNear(child->GetTransform().GetPosition(), {3, 0, 0});
+  child->GetTransform().SetPosition({1, 4, 0});
+  ExpectNear(child->GetTransform().GetLocalPosition(), {0, 2, 0});
+}
+
+TEST(Hierarchy, ReparentingKeepsOrResetsWorldPlacement) {
+  Harness h;
+  SceneObject* a = h.Scene().CreateObject("a");
+  a->GetTransform().SetPosition({5, 0, 0});
+  SceneObject* b = h.Scene().CreateObject("b");
+  b->GetTransform().SetPosition({1, 1, 0});
+  b->GetTransform().SetParent(&a->GetTransform(), true);
+  ExpectNear(b->GetTransform().GetPosition(), {1, 1, 0});
+  ExpectNear(b->GetTransform().GetLocalPosition(), {-4, 1, 0});
+  SceneObject* c = h.Scene().CreateObject("c");
+  c->GetTransform().SetPosition({1, 1, 0});
+  c->GetTransform().SetParent(&a->GetTransform(), false);
+  ExpectNear(c->GetTransform().GetPosition(), {6, 1, 0});
+}
+
+TEST(Hierarchy, CycleIsRefused) {
+  Harness h;
+  SceneObject* a = h.Scene().CreateObject("a");
+  SceneObject* b = h.Scene().CreateObject("b", &a->GetTransform());
+  a->GetTransform().SetParent(&b->GetTransform());
+  EXPECT_EQ(a->GetTransform().GetParent(), nullptr);
+  EXPECT_EQ(h.Count(engine::LogLevel::Error, "own descendant"), 1);
+}
+
+TEST(Hierarchy, FindSeesActiveObjectsAndChildLookupSeesAll) {
+  Harness h;
+  SceneObject* ui = h.Scene().CreateObject("Canvas");
+  SceneObject* normal = h.Scene().CreateObject("Normal", &ui->GetTransform());
+  SceneObject* panel = h.Scene().CreateObject("Panel", &normal->GetTransform());
+  EXPECT_EQ(h.Scene().Find("Panel"), panel);
+  EXPECT_EQ(h.Scene().Find("Canvas/Normal/Panel"), panel);
+  EXPECT_EQ(h.Scene().Find("/Canvas/Normal"), normal);
+  EXPECT_EQ(h.Scene().Find("Normal/Panel"), nullptr);  // a path starts at a root
+  normal->SetActive(false);
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  EXPECT_EQ(h.Scene().Find("Panel"), nullptr);
+  EXPECT_EQ(h.Scene().Find("Canvas/Normal/Panel"), nullptr);
+  EXPECT_EQ(ui->GetTransform().Find("Normal/Panel"), &panel->GetTransform());
+  EXPECT_EQ(ui->GetTransform().Find("Normal/Missing"), nullptr);
+}
+
+TEST(Hierarchy, ComponentsInChildrenSkipInactiveUnlessAsked) {
+  Harness h;
+  SceneObject* root = h.Scene().CreateObject("root");
+  SceneObject* off = h.Scene().CreateObject("off", &root->GetTransform());
+  off->SetActive(false);
+  h.Scene().CreateObject("on", &root->GetTransform());
+  EXPECT_EQ(root->GetComponentsInChildren<engine::Transform>().size(), 2u);
+  EXPECT_EQ(root->GetComponentsInChildren<engine::Transform>(true).size(), 3u);
+}
+
+}  // namespace
+}  // namespace quillo::test

@@ -1,0 +1,126 @@
+// Template files, includes, references, copies and scene files.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "probe.h"
+
+namespace quillo::test {
+namespace {
+
+using engine::SceneObject;
+
+class Templates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestComponents();
+    h.UseContent(std::string(QUILLO_TEST_FIXTURES) + "/content");
+    Journal().clear();
+  }
+  Harness h;
+};
+
+TEST_F(Templates, LoadsFieldsIncludesAndReferences) {
+  SceneObject* map = h.Engine().GetTemplates().Load("Test/Map");
+  ASSERT_NE(map, nullptr);
+  auto* g = map->GetComponent<Gadget>();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->count, 3);
+  EXPECT_FLOAT_EQ(g->speed, 1.5f);
+  EXPECT_TRUE(g->on);
+  EXPECT_EQ(g->offset, engine::Vec3(1, 2, 3));
+  EXPECT_NEAR(g->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(g->steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(g->target.Get(), map->GetTransform().Find("Anchors/Saw"));
+  ASSERT_EQ(g->items.size(), 3u);
+  EXPECT_EQ(g->items[1].Get(), map);
+  EXPECT_FALSE(g->items[2]);
+
+  engine::Transform* second = map->GetTransform().Find("Balloons/Balloon (2)");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(g->partner.Get(), second->GetObject().GetComponent<Gadget>());
+  EXPECT_EQ(second->GetObject().GetTag(), "balloon");       // from the included file
+  EXPECT_EQ(second->GetObject().GetLayer(), 3);
+  EXPECT_FALSE(second->GetObject().ActiveSelf());           // laid over it
+  EXPECT_EQ(second->GetObject().GetComponent<Gadget>()->count, 7);
+  EXPECT_EQ(second->GetObject().GetComponent<Gadget>()->title, "红色气球");
+  // The included file's own reference points into its own copy.
+  EXPECT_EQ(second->GetObject().GetComponent<Gadget>()->target.Get(), second->Find("Knot"));
+}
+
+TEST_F(Templates, InstantiateCopiesWithCloneNameAndInnerReferences) {
+  SceneObject* tpl = h.Engine().GetTemplates().Load("Test/Map");
+  ASSERT_NE(tpl, nullptr);
+  SceneObject* parent = h.Scene().CreateObject("Parent");
+  parent->GetTransform().SetPosition({10, 0, 0});
+  SceneObject* copy = h.Scene().Instantiate(*tpl, {11, 2, 0}, engine::Quat::Identity(), &parent->GetTransform());
+  EXPECT_EQ(copy->GetName(), "Map(Clone)");
+  EXPECT_EQ(copy->GetScene(), &h.Scene());
+  EXPECT_NEAR(copy->GetTransform().GetLocalPosition().x, 1, 1e-5);
+  auto* g = copy->GetComponent<Gadget>();
+  EXPECT_EQ(g->target.Get(), copy->GetTransform().Find("Anchors/Saw"));
+  EXPECT_EQ(g->items[1].Get(), copy);
+  EXPECT_NE(g->target.Get(), tpl->GetComponent<Gadget>()->target.Get());
+  // A second copy is independent of the first.
+  SceneObject* other = h.Scene().Instantiate(*tpl);
+  g->count = 99;
+  EXPECT_EQ(other->GetComponent<Gadget>()->count, 3);
+  EXPECT_EQ(tpl->GetComponent<Gadget>()->count, 3);
+}
+
+TEST_F(Templates, TemplatesRunNoHooksTheirCopiesDo) {
+  h.Engine().GetTemplates().Load("Test/Map");
+  SceneObject* source = h.Scene().CreateObject("Live");
+  source->AddComponent<Probe>()->label = "src";
+  Journal().clear();
+  SceneObject* tpl = h.Engine().GetTemplates().Store().CreateObject("Tpl");
+  tpl->AddComponent<Probe>()->label = "tpl";
+  EXPECT_TRUE(Journal().empty());
+  h.Scene().Instantiate(*tpl);
+  h.Scene().Instantiate(*source);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"tpl.create", "tpl.enable", "src.create", "src.enable"}));
+}
+
+TEST_F(Templates, BrokenFilesAreLoggedWithFileAndPlaceAndGiveNothing) {
+  struct Case { const char* path; const char* says; };
+  const Case cases[] = {
+      {"Test/BadJson", "not valid JSON"},
+      {"Test/UnknownType", "root.children[0].components[0]: unknown component type 'Nope'"},
+      {"Test/BadField", "(Test.Gadget).offset: expected a list of 3 numbers"},
+      {"Test/BadPath", "nothing of the right kind at path 'Missing/Child'"},
+      {"Test/SelfInclude", "includes itself"},
+      {"Test/UnknownKey", "unknown key 'nmae'"},
+      {"Test/Missing", "not found"},
+  };
+  for (const Case& c : cases) {
+    h.ClearLogs();
+    EXPECT_EQ(h.Engine().GetTemplates().Load(c.path), nullptr) << c.path;
+    ASSERT_EQ(h.Count(engine::LogLevel::Error), 1) << c.path;
+    EXPECT_NE(h.Logs()[0].message.find(c.says), std::string::npos) << h.Logs()[0].message;
+    EXPECT_NE(h.Logs()[0].message.find(std::string(c.path).substr(5)), std::string::npos) << h.Logs()[0].message;
+  }
+  EXPECT_EQ(h.Engine().GetTemplates().Store().ObjectCount(), 0u);
+}
+
+TEST_F(Templates, SceneLoadReplacesTheSceneAndKeepsSurvivors) {
+  ASSERT_TRUE(h.Engine().LoadSceneNow("First"));
+  SceneObject* manager = h.Scene().Find("Manager");
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetComponent<Gadget>()->target.Get(), &h.Scene().Find("World/Saw")->GetTransform());
+  SceneObject* keeper = h.Scene().CreateObject("Keeper");
+  h.Scene().KeepOnLoad(keeper);
+  engine::Ref<SceneObject> managerRef(manager), keeperRef(keeper);
+
+  ASSERT_TRUE(h.Engine().LoadScene("Second"));
+  EXPECT_TRUE(managerRef);  // the switch happens at the end of the frame
+  h.Frames(1);
+  EXPECT_EQ(h.Scene().GetName(), "Second");
+  EXPECT_FALSE(managerRef);
+  ASSERT_TRUE(keeperRef);
+  EXPECT_EQ(h.Scene().Find("Keeper"), keeper);
+  EXPECT_NE(h.Scene().Find("Level"), nullptr);
+  EXPECT_EQ(Journal().front(), "level.create");
+  EXPECT_FALSE(h.Engine().LoadScene("NoSuchScene"));
+}
+
+}  // namespace
+}  // namespace quillo::test

@@ -1,0 +1,49 @@
+#pragma once
+// The headless harness: an engine with a fixed frame time, no window, captured log lines
+// and a temporary data folder that is removed afterwards.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace quillo::test {
+
+struct LogLine {
+  std::string message;
+  std::string stackTrace;
+  engine::LogLevel level;
+};
+
+class Harness {
+ public:
+  explicit Harness(float frameSeconds = 1.0f / 60);
+  ~Harness();
+
+  engine::Engine& Engine() { return engine_; }
+  engine::Scene& Scene() { return engine_.GetScene(); }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+
+  // Points the engine at a content folder of test fixtures (holding Resources/ and Scenes/).
+  void UseContent(const std::filesystem::path& root);
+
+  void Frames(int n);
+  // Runs whole frames until at least this much frame time has passed.
+  void Seconds(float seconds);
+
+  const std::vector<LogLine>& Logs() const { return logs_; }
+  // Lines at this level (or any level) whose message contains the text.
+  int Count(engine::LogLevel level, std::string_view text = {}) const;
+  bool Logged(std::string_view text) const;
+  void ClearLogs() { logs_.clear(); }
+
+ private:
+  std::filesystem::path dataDir_;
+  engine::Engine engine_;
+  std::vector<LogLine> logs_;
+  int subscription_ = 0;
+  float frameSeconds_;
+};
+
+}  // namespace quillo::test
