@@ -1,0 +1,40 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#ifndef QUILLO_VERSION
+#define QUILLO_VERSION "0.0.0"
+#endif
+
+namespace quillo {
+
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
+  Options o;
+  CLI::App app{"Quillo: pull the saw back, let it fly, pop the balloons.", "quillo"};
+  app.set_version_flag("--version", std::string("quillo ") + QUILLO_VERSION);
+  app.add_flag("--headless", o.headless, "Run without a window or audio device, with a fixed frame time");
+  app.add_option("--data-dir", o.dataDir, "Folder for saved progress, settings and logs")->type_name("DIR");
+  app.add_option("--frames", o.frames, "Run N frames, then quit")->type_name("N")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", o.seed, "Seed every random draw")->type_name("N");
+  app.add_option("--scene", o.scene, "Scene to start")->type_name("NAME");
+  app.add_option("--screenshot", o.screenshot, "Write what the window shows after the last frame as PNG")
+      ->type_name("FILE.png");
+  app.add_option("--show", o.show, "Show this panel before the screenshot")->type_name("PANEL");
+  app.add_option("--autoplay", o.autoplay, "Play N levels by themselves")->type_name("N")->check(CLI::NonNegativeNumber);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    exitCode = app.exit(e);
+    return std::nullopt;
+  }
+  if (o.screenshot && o.headless) {
+    std::cerr << "quillo: --screenshot needs a window; drop --headless (under Xvfb when there is no display)\n";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  exitCode = 0;
+  return o;
+}
+
+}  // namespace quillo

@@ -1,0 +1,24 @@
+#pragma once
+// The command line of the quillo executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quillo {
+
+struct Options {
+  bool headless = false;               // no window, no audio device, fixed frame time
+  std::optional<std::string> dataDir;  // overrides the writable data folder
+  int64_t frames = -1;                 // run this many frames, then quit (negative: until closed)
+  std::optional<uint32_t> seed;        // seeds every random draw
+  std::string scene = "Empty";         // the scene that starts
+  std::optional<std::string> screenshot;  // write the last frame to this PNG
+  std::optional<std::string> show;     // a panel to show before the screenshot
+  int autoplay = 0;                    // levels to play by themselves
+};
+
+// Parses argv; on --help or --version prints and sets exitCode 0, on a bad flag prints a
+// clear message and sets a non-zero exitCode.
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace quillo

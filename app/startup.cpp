@@ -1,0 +1,36 @@
+#include "app/startup.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "engine/core/app_paths.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/settings_store.h"
+#include "engine/input/input.h"
+
+namespace quillo {
+
+int RunGame(const Options& options) {
+  if (options.dataDir) engine::AppPaths::Get().SetDataFolder(*options.dataDir);
+  std::filesystem::path data = engine::AppPaths::Get().DataFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  engine::Log::SetFile((data / "quillo.log").string());
+  if (options.seed) engine::Random::Global().Seed(*options.seed);
+  engine::SettingsStore::Get().Open((data / "settings.db").string());
+
+  engine::Engine eng;
+  eng.AddServer<engine::Input>();
+  if (options.headless) eng.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60));
+
+  if (!eng.LoadSceneNow(options.scene)) {
+    std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";
+    return 1;
+  }
+  eng.Run(options.frames);
+  engine::SettingsStore::Get().Close();
+  return 0;
+}
+
+}  // namespace quillo
