@@ -173,8 +173,10 @@ class TreeBuilder : public FieldContext {
     const ComponentType* type = ComponentRegistry::Global().Find(typeName);
     if (!type) return Fail(place, "unknown component type '" + typeName + "'");
     Component* c = nullptr;
-    for (auto& existing : o.Components())
-      if (std::type_index(typeid(*existing)) == type->type) { c = existing.get(); break; }
+    for (auto& existing : o.Components()) {
+      const Component& candidate = *existing;
+      if (std::type_index(typeid(candidate)) == type->type) { c = existing.get(); break; }
+    }
     if (!c) {
       std::unique_ptr<Component> fresh = type->create();
       c = fresh.get();
