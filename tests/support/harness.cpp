@@ -33,6 +33,15 @@ Harness::~Harness() {
 
 void Harness::UseContent(const fs::path& root) { engine_.GetTemplates().SetContentRoot(root); }
 
+engine::ScriptedPointer& Harness::Pointer() {
+  if (!pointer_) {
+    auto device = std::make_unique<engine::ScriptedPointer>();
+    pointer_ = device.get();
+    engine_.AddServer<engine::Input>().SetDevice(std::move(device));
+  }
+  return *pointer_;
+}
+
 void Harness::Frames(int n) {
   for (int i = 0; i < n; ++i) engine_.Frame();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 
 namespace quillo::test {
 
@@ -28,6 +29,9 @@ class Harness {
   // Points the engine at a content folder of test fixtures (holding Resources/ and Scenes/).
   void UseContent(const std::filesystem::path& root);
 
+  // Adds the input server with a scripted pointer (once) and returns the script.
+  engine::ScriptedPointer& Pointer();
+
   void Frames(int n);
   // Runs whole frames until at least this much frame time has passed.
   void Seconds(float seconds);
@@ -43,6 +47,7 @@ class Harness {
   engine::Engine engine_;
   std::vector<LogLine> logs_;
   int subscription_ = 0;
+  engine::ScriptedPointer* pointer_ = nullptr;
   float frameSeconds_;
 };
 
