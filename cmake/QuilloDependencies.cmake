@@ -24,8 +24,11 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(quillo_stb INTERFACE)
 target_include_directories(quillo_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 
-# cpp-httplib is header-only; tests and benchmarks use it for loopback servers.
+# cpp-httplib: tests and benchmarks use it for loopback servers. Debian ships it as a compiled
+# library whose header only declares; link PkgConfig::HTTPLIB, which also carries the defines
+# (OpenSSL, zlib, brotli) the library was built with, so the class layouts agree.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 add_library(quillo_bullet INTERFACE)
 target_include_directories(quillo_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

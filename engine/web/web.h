@@ -1,0 +1,26 @@
+#pragma once
+// engine/web: requests on the frame loop.
+//
+// FEATURES
+//   WebRequest: GET, POST with a raw body and headers, form-encoded POST, any other method;
+//   the body as bytes or text; fetch as an image (decoded to RGBA pixels)
+//   http:// and https:// (certificates verified against the system's authorities),
+//   file:// URLs (also "file:////data/..." and "file://localhost/...") and plain paths
+//   WebServer: polls every request in flight once per frame (libcurl multi, no threads of
+//   our own); any number in flight; a request completes on a later frame than it was sent
+//   The outcome kept apart: done, connection-level failure, HTTP error status (>= 400),
+//   status code, error text, body
+//   Limits: a connect time-out and a stall time-out (no bytes either way), generous defaults
+//   A request tied to an owning component ends without calling back once it is destroyed
+//   Routines wait with `co_await request->Wait();`
+//
+//   auto r = engine::WebRequest::Get("https://example.org/Version.txt");
+//   r->SetOwner(this);
+//   r->Send();
+//   co_await r->Wait();
+//   if (!r->IsConnectionError() && !r->IsHttpError()) Use(r->Text());
+//
+// DEPENDENCIES
+//   engine/core (servers, routines, weak handles, log), libcurl, stb_image
+#include "engine/web/web_request.h"
+#include "engine/web/web_server.h"

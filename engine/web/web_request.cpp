@@ -1,0 +1,89 @@
+#include "engine/web/web_request.h"
+
+#include <curl/curl.h>
+
+#include "engine/core/log.h"
+#include "engine/web/web_server.h"
+
+namespace engine {
+
+namespace {
+std::string Escape(const std::string& text) {
+  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  if (!escaped) return {};
+  std::string out(escaped);
+  curl_free(escaped);
+  return out;
+}
+}  // namespace
+
+WebRequest::WebRequest(WebMethod method, std::string url) : method_(method), url_(std::move(url)) {}
+
+WebRequestRef WebRequest::Get(std::string url) { return std::make_shared<WebRequest>(WebMethod::Get, std::move(url)); }
+
+WebRequestRef WebRequest::Post(std::string url, std::string body, std::string contentType) {
+  auto r = std::make_shared<WebRequest>(WebMethod::Post, std::move(url));
+  r->SetBody(std::move(body));
+  if (!contentType.empty()) r->SetHeader("Content-Type", std::move(contentType));
+  return r;
+}
+
+WebRequestRef WebRequest::PostForm(std::string url, const WebForm& form) {
+  std::string body;
+  for (const auto& [name, value] : form) {
+    if (!body.empty()) body += '&';
+    body += Escape(name) + "=" + Escape(value);
+  }
+  return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded");
+}
+
+WebRequestRef WebRequest::GetImage(std::string url) {
+  auto r = Get(std::move(url));
+  r->SetDecodeImage(true);
+  return r;
+}
+
+void WebRequest::SetHeader(std::string name, std::string value) {
+  for (auto& h : headers_) {
+    if (h.first == name) {
+      h.second = std::move(value);
+      return;
+    }
+  }
+  headers_.emplace_back(std::move(name), std::move(value));
+}
+
+void WebRequest::SetOwner(Ref<Component> owner) {
+  owner_ = owner;
+  hasOwner_ = static_cast<bool>(owner);
+}
+
+bool WebRequest::Send() {
+  if (sent_) return false;
+  WebServer* server = WebServer::Current();
+  if (!server) {
+    sent_ = done_ = connectionError_ = true;
+    error_ = "No web server in this engine";
+    Log::Error("Web request to " + url_ + " not sent: the engine has no web server");
+    return true;
+  }
+  WebRequestRef self = weak_from_this().lock();
+  if (!self) {
+    Log::Error("Web request to " + url_ + " not sent: it must be made with std::make_shared");
+    return false;
+  }
+  return server->Send(self);
+}
+
+void WebRequest::Abort() {
+  if (server_) server_->Abort(*this);
+}
+
+RoutineWait WebRequest::Wait() const {
+  // The wait shares the request so that it outlives a caller that dropped its handle.
+  std::shared_ptr<const WebRequest> self = weak_from_this().lock();
+  if (!self) return RoutineWait{[this] { return done_; }};
+  return RoutineWait{[self] { return self->done_; }};
+}
+
+}  // namespace engine

@@ -1,0 +1,328 @@
+#include "engine/web/web_server.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/web/local_file.h"
+
+namespace engine {
+
+namespace {
+
+WebSettings& SharedSettings() {
+  static WebSettings settings;
+  return settings;
+}
+
+long Milliseconds(float seconds) { return static_cast<long>(std::lround(std::max(0.0f, seconds) * 1000.0f)); }
+
+const char* MethodName(WebMethod m) {
+  switch (m) {
+    case WebMethod::Get: return "GET";
+    case WebMethod::Post: return "POST";
+    case WebMethod::Put: return "PUT";
+    case WebMethod::Delete: return "DELETE";
+    case WebMethod::Head: return "HEAD";
+  }
+  return "GET";
+}
+
+}  // namespace
+
+// The curl side of one network request.
+struct WebServer::Transfer {
+  WebRequestRef request;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  char errorText[CURL_ERROR_SIZE] = {};
+  std::string statusLine;              // "HTTP/1.1 404 Not Found" of the last response
+  Clock::time_point lastActivity;      // last byte sent or received (or the start)
+  curl_off_t seenDown = 0, seenUp = 0; // progress at lastActivity
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    std::string& body = t->request->response_;
+    if (body.empty()) {
+      curl_off_t length = -1;
+      if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
+          length < (curl_off_t(1) << 31))
+        body.reserve(static_cast<size_t>(length));
+    }
+    body.append(data, size * count);
+    t->lastActivity = Clock::now();
+    return size * count;
+  }
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+      t->statusLine = line;
+      t->request->response_.clear();  // a redirect's or 100-continue's body is not ours
+    }
+    t->lastActivity = Clock::now();
+    return size * count;
+  }
+
+  static int OnProgress(void* self, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
+    auto* t = static_cast<Transfer*>(self);
+    if (down != t->seenDown || up != t->seenUp) {
+      t->seenDown = down;
+      t->seenUp = up;
+      t->lastActivity = Clock::now();
+    }
+    return 0;
+  }
+};
+
+WebServer::WebServer() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi_ = curl_multi_init();
+}
+
+WebServer::~WebServer() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  for (auto& t : transfers_) {
+    curl_multi_remove_handle(multi, t->easy);
+    t->request->server_ = nullptr;
+    t->request->cancelled_ = t->request->done_ = true;
+  }
+  for (auto& r : files_) {
+    r->server_ = nullptr;
+    r->cancelled_ = r->done_ = true;
+  }
+  transfers_.clear();
+  curl_multi_cleanup(multi);
+}
+
+WebServer* WebServer::Current() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->GetServer<WebServer>() : nullptr;
+}
+
+void WebServer::SetSettings(WebSettings settings) { SharedSettings() = std::move(settings); }
+const WebSettings& WebServer::Settings() { return SharedSettings(); }
+
+bool WebServer::Send(const WebRequestRef& request) {
+  if (!request || request->sent_) return false;
+  request->sent_ = true;
+  request->server_ = this;
+  if (web_detail::LocalPath(request->url_)) {
+    files_.push_back(request);
+    return true;
+  }
+  if (!StartTransfer(request)) {
+    // Nothing to poll: it still completes on the next frame, like every other request.
+    request->connectionError_ = true;
+    files_.push_back(request);
+  }
+  return true;
+}
+
+bool WebServer::StartTransfer(const WebRequestRef& request) {
+  auto t = std::make_unique<Transfer>();
+  t->request = request;
+  t->easy = curl_easy_init();
+  if (!t->easy) {
+    request->error_ = "Could not create a transfer";
+    return false;
+  }
+  const WebSettings& s = Settings();
+  CURL* e = t->easy;
+  curl_easy_setopt(e, CURLOPT_URL, request->url_.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectSeconds));
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+
+  switch (request->method_) {
+    case WebMethod::Get: break;
+    case WebMethod::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
+    case WebMethod::Post:
+      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      break;
+    case WebMethod::Put:
+    case WebMethod::Delete:
+      curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, MethodName(request->method_));
+      break;
+  }
+  if (request->method_ != WebMethod::Get && request->method_ != WebMethod::Head &&
+      (request->method_ == WebMethod::Post || !request->body_.empty())) {
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->body_.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, request->body_.data());
+  }
+  // curl would otherwise wait a second for "100 Continue" before a large body.
+  t->headers = curl_slist_append(t->headers, "Expect:");
+  for (const auto& [name, value] : request->headers_)
+    t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+
+  t->lastActivity = Clock::now();
+  if (CURLMcode rc = curl_multi_add_handle(static_cast<CURLM*>(multi_), e); rc != CURLM_OK) {
+    request->error_ = curl_multi_strerror(rc);
+    return false;
+  }
+  transfers_.push_back(std::move(t));
+  return true;
+}
+
+void WebServer::Abort(WebRequest& request) {
+  if (request.server_ != this || request.done_) return;
+  for (size_t i = 0; i < transfers_.size(); ++i) {
+    if (transfers_[i]->request.get() == &request) {
+      Remove(i);
+      break;
+    }
+  }
+  std::erase_if(files_, [&](const WebRequestRef& r) { return r.get() == &request; });
+  request.server_ = nullptr;
+  request.cancelled_ = request.done_ = true;
+  if (request.error_.empty()) request.error_ = "Request aborted";
+}
+
+void WebServer::Remove(size_t index) {
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfers_[index]->easy);
+  transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void WebServer::BeginFrame() {
+  CancelOrphans();
+  std::vector<WebRequestRef> finished;
+  ReadFiles(finished);
+  if (!transfers_.empty()) {
+    int running = 0;
+    curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+    CollectFinished(finished);
+    CollectStalled(finished);
+  }
+  // Callbacks last: one may send new requests, which then wait for the next frame.
+  for (const WebRequestRef& r : finished) Complete(r);
+}
+
+void WebServer::CancelOrphans() {
+  for (size_t i = transfers_.size(); i-- > 0;) {
+    WebRequest& r = *transfers_[i]->request;
+    if (!r.OwnerGone()) continue;
+    r.server_ = nullptr;
+    r.cancelled_ = r.done_ = true;
+    r.error_ = "Request cancelled: its owner was destroyed";
+    Remove(i);
+  }
+  std::erase_if(files_, [](const WebRequestRef& r) {
+    if (!r->OwnerGone()) return false;
+    r->server_ = nullptr;
+    r->cancelled_ = r->done_ = true;
+    r->error_ = "Request cancelled: its owner was destroyed";
+    return true;
+  });
+}
+
+void WebServer::ReadFiles(std::vector<WebRequestRef>& finished) {
+  std::vector<WebRequestRef> files = std::move(files_);
+  files_.clear();
+  for (const WebRequestRef& r : files) {
+    if (!r->connectionError_) {
+      web_detail::FileRead read = web_detail::ReadWholeFile(*web_detail::LocalPath(r->url_));
+      if (read.ok) {
+        r->statusCode_ = 200;
+        r->response_ = std::move(read.bytes);
+      } else {
+        r->connectionError_ = true;
+        r->error_ = std::move(read.error);
+      }
+    }
+    finished.push_back(r);
+  }
+}
+
+void WebServer::CollectFinished(std::vector<WebRequestRef>& finished) {
+  auto* multi = static_cast<CURLM*>(multi_);
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                           [&](const std::unique_ptr<Transfer>& t) { return t->easy == msg->easy_handle; });
+    if (it == transfers_.end()) continue;
+    Transfer& t = **it;
+    WebRequest& r = *t.request;
+    CURLcode code = msg->data.result;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (code != CURLE_OK) {
+      r.connectionError_ = true;
+      r.error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+      r.response_.clear();
+    } else {
+      r.statusCode_ = status;
+      if (status >= 400) r.error_ = t.statusLine.empty() ? "HTTP error " + std::to_string(status) : t.statusLine;
+    }
+    finished.push_back(t.request);
+    Remove(static_cast<size_t>(it - transfers_.begin()));
+  }
+}
+
+void WebServer::CollectStalled(std::vector<WebRequestRef>& finished) {
+  const float stall = Settings().stallSeconds;
+  if (stall <= 0) return;
+  const auto limit = std::chrono::milliseconds(Milliseconds(stall));
+  const auto now = Clock::now();
+  for (size_t i = transfers_.size(); i-- > 0;) {
+    Transfer& t = *transfers_[i];
+    if (now - t.lastActivity < limit) continue;
+    WebRequest& r = *t.request;
+    r.connectionError_ = true;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", stall);
+    r.error_ = std::string("Timed out: nothing sent or received for ") + seconds + " s";
+    r.response_.clear();
+    finished.push_back(t.request);
+    Remove(i);
+  }
+}
+
+void WebServer::Complete(const WebRequestRef& request) {
+  WebRequest& r = *request;
+  r.server_ = nullptr;
+  if (r.decodeImage_ && r.error_.empty() && !r.connectionError_) {
+    r.image_ = DecodeImage(r.response_);
+    if (!r.image_) r.error_ = "Could not decode the image from " + r.url_;
+  }
+  r.done_ = true;
+  if (r.OwnerGone() || !r.onDone_) return;
+  auto callback = std::move(r.onDone_);
+  try {
+    callback(r);
+  } catch (...) {
+    Log::Exception(DescribeCurrentException(), Log::StackTrace());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+// Local files through every URL form the game builds, images decoded from a fetch, and
+// certificate checks on HTTPS.
+#include <fstream>
+
+#include "loopback_server.h"
+#include "web_test_support.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace quillo::test {
+namespace {
+namespace fs = std::filesystem;
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A 2 x 1 PNG: one opaque red pixel, one half-transparent blue one.
+std::string TwoPixelPng() {
+  const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
+  std::string out;
+  stbi_write_png_to_func([](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+  }, &out, 2, 1, 4, pixels, 8);
+  return out;
+}
+
+using Files = WebTest;
+
+TEST_F(Files, EveryFileUrlFormReadsThePresentFile) {
+  const fs::path file = h.DataDir() / "Linux" / "Version.txt";
+  Write(file, "\xEF\xBB\xBF{\"Version\":3}");
+  const std::string path = file.string();  // begins with "/"
+  const std::string forms[] = {"file://" + path, "file:///" + path, "file://localhost" + path, path,
+                               "FILE://" + path};
+  for (const std::string& url : forms) {
+    SCOPED_TRACE(url);
+    auto r = Sent(engine::WebRequest::Get(url));
+    EXPECT_FALSE(r->IsDone()) << "a fetch completes on a later frame";
+    h.Frames(1);
+    ASSERT_TRUE(r->IsDone());
+    EXPECT_FALSE(r->IsConnectionError());
+    EXPECT_EQ(r->Error(), "");
+    EXPECT_EQ(r->StatusCode(), 200);
+    EXPECT_EQ(r->Body(), "\xEF\xBB\xBF{\"Version\":3}");
+  }
+}
+
+TEST_F(Files, MissingFileOrFolderIsAConnectionErrorWithText) {
+  const std::string missing = (h.DataDir() / "nothing" / "ResInfoJson.txt").string();
+  const std::string forms[] = {"file://" + missing, "file:///" + missing, missing, h.DataDir().string()};
+  for (const std::string& url : forms) {
+    SCOPED_TRACE(url);
+    auto r = Sent(engine::WebRequest::Get(url));
+    ASSERT_TRUE(Finish(r));
+    EXPECT_TRUE(r->IsConnectionError());
+    EXPECT_NE(r->Error(), "");
+    EXPECT_EQ(r->StatusCode(), 0);
+    EXPECT_EQ(r->Body(), "");
+  }
+}
+
+TEST_F(Files, ImageFetchDecodesPixelsFromFileAndServer) {
+  const std::string png = TwoPixelPng();
+  const fs::path file = h.DataDir() / "House3.jpg";  // PNG bytes whatever the name says
+  Write(file, png);
+  LoopbackServer server;
+  server.Routes().Get("/pic", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+  server.Start();
+
+  for (const std::string& url : {"file://" + file.string(), server.Url("/pic")}) {
+    SCOPED_TRACE(url);
+    auto r = Sent(engine::WebRequest::GetImage(url));
+    ASSERT_TRUE(Finish(r));
+    ASSERT_TRUE(r->Image().has_value()) << r->Error();
+    EXPECT_EQ(r->Error(), "");
+    EXPECT_EQ(r->Image()->width, 2);
+    EXPECT_EQ(r->Image()->height, 1);
+    EXPECT_EQ(r->Image()->rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+  }
+}
+
+TEST_F(Files, BytesThatAreNoImageGiveAnErrorAndNoPixels) {
+  const fs::path file = h.DataDir() / "Win.jpg";
+  Write(file, "this is text, not a picture");
+  auto r = Sent(engine::WebRequest::GetImage("file://" + file.string()));
+  ASSERT_TRUE(Finish(r));
+  EXPECT_FALSE(r->Image().has_value());
+  EXPECT_NE(r->Error(), "");
+  EXPECT_EQ(r->Body(), "this is text, not a picture");
+}
+
+class Https : public WebTest {
+ protected:
+  void SetUp() override {
+    WebTest::SetUp();
+    server.Routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    server.Start();
+  }
+  LoopbackServer server{QUILLO_TEST_FIXTURES "/fixtures/loopback_cert.pem", QUILLO_TEST_FIXTURES "/fixtures/loopback_key.pem"};
+};
+
+TEST_F(Https, UnknownCertificateIsRefused) {
+  auto r = Sent(engine::WebRequest::Get(server.Url("/ok", "https")));
+  ASSERT_TRUE(Finish(r));
+  EXPECT_TRUE(r->IsConnectionError());
+  EXPECT_EQ(r->Body(), "");
+  EXPECT_NE(r->Error(), "");
+}
+
+TEST_F(Https, TrustedCertificateIsAccepted) {
+  engine::WebSettings trusting;
+  trusting.caFile = QUILLO_TEST_FIXTURES "/fixtures/loopback_cert.pem";
+  engine::WebServer::SetSettings(trusting);
+  auto r = Sent(engine::WebRequest::Get(server.Url("/ok", "https")));
+  ASSERT_TRUE(Finish(r));
+  EXPECT_FALSE(r->IsConnectionError()) << r->Error();
+  EXPECT_EQ(r->Text(), "secure");
+}
+
+}  // namespace
+}  // namespace quillo::test

@@ -1,0 +1,213 @@
+// Requests against a real loopback server: what each kind of answer reports.
+#include <algorithm>
+#include <atomic>
+
+#include "loopback_server.h"
+#include "web_test_support.h"
+
+namespace quillo::test {
+namespace {
+
+class Requests : public WebTest {
+ protected:
+  void SetUp() override {
+    WebTest::SetUp();
+    auto& r = server.Routes();
+    r.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    r.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    r.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("not here", "text/plain");
+    });
+    r.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("boom", "text/plain");
+    });
+    r.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("汉字 ✓ é — Ω", "text/plain; charset=utf-8");
+    });
+    r.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      server.Hold();
+      res.set_content("late", "text/plain");
+    });
+    r.Get(R"(/after/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1])));
+      res.set_content(req.matches[1], "text/plain");
+    });
+    r.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      std::string out = req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Token") + "|" + req.body;
+      for (const auto& [name, value] : req.params) out += "|" + name + "=" + value;
+      res.set_content(out, "text/plain");
+    });
+    server.Start();
+  }
+
+  LoopbackServer server;
+};
+
+struct AnswerCase {
+  const char* path;
+  long status;
+  bool httpError;
+  const char* error;  // expected error text; "" for none
+  const char* body;
+};
+
+TEST_F(Requests, EachAnswerIsReportedApart) {
+  const AnswerCase cases[] = {
+      {"/ok", 200, false, "", "hello"},
+      {"/empty", 204, false, "", ""},
+      {"/missing", 404, true, "HTTP/1.1 404 Not Found", "not here"},
+      {"/fail", 500, true, "HTTP/1.1 500 Internal Server Error", "boom"},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = Sent(engine::WebRequest::Get(server.Url(c.path)));
+    ASSERT_TRUE(Finish(r));
+    EXPECT_FALSE(r->IsConnectionError());
+    EXPECT_EQ(r->StatusCode(), c.status);
+    EXPECT_EQ(r->IsHttpError(), c.httpError);
+    EXPECT_EQ(r->Error(), c.error);
+    EXPECT_EQ(r->Body(), c.body);
+    EXPECT_FALSE(r->IsCancelled());
+  }
+}
+
+TEST_F(Requests, RefusedConnectionIsAConnectionErrorWithoutStatus) {
+  auto r = Sent(engine::WebRequest::Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/ok"));
+  ASSERT_TRUE(Finish(r));
+  EXPECT_TRUE(r->IsConnectionError());
+  EXPECT_FALSE(r->IsHttpError());
+  EXPECT_EQ(r->StatusCode(), 0);
+  EXPECT_NE(r->Error(), "");
+  EXPECT_EQ(r->Body(), "");
+}
+
+TEST_F(Requests, StalledServerEndsAtTheStallTimeOut) {
+  engine::WebSettings quick;
+  quick.stallSeconds = 0.3f;
+  engine::WebServer::SetSettings(quick);
+  const auto start = std::chrono::steady_clock::now();
+  auto r = Sent(engine::WebRequest::Get(server.Url("/stall")));
+  ASSERT_TRUE(Finish(r));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(r->IsConnectionError());
+  EXPECT_NE(r->Error().find("Timed out"), std::string::npos) << r->Error();
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  EXPECT_LT(waited, std::chrono::seconds(3));
+  EXPECT_EQ(web_->InFlight(), 0u);
+}
+
+TEST_F(Requests, NonAsciiBodyArrivesByteForByte) {
+  auto r = Sent(engine::WebRequest::Get(server.Url("/text")));
+  ASSERT_TRUE(Finish(r));
+  EXPECT_EQ(r->Text(), "汉字 ✓ é — Ω");
+}
+
+TEST_F(Requests, PostSendsRawBodyAndHeaders) {
+  auto r = engine::WebRequest::Post(server.Url("/echo"), "{\"name\":\"汉字\"}", "application/json;charset=utf-8");
+  r->SetHeader("X-Token", "abc");
+  Sent(r);
+  ASSERT_TRUE(Finish(r));
+  EXPECT_EQ(r->StatusCode(), 200);
+  EXPECT_EQ(r->Text(), "application/json;charset=utf-8|abc|{\"name\":\"汉字\"}");
+}
+
+TEST_F(Requests, FormPostIsUrlEncoded) {
+  auto r = Sent(engine::WebRequest::PostForm(server.Url("/echo"), {{"name", "a b&c"}, {"city", "北京"}}));
+  ASSERT_TRUE(Finish(r));
+  // The server decodes the fields back to what was given.
+  EXPECT_EQ(r->Text(),
+            "application/x-www-form-urlencoded||name=a%20b%26c&city=%E5%8C%97%E4%BA%AC|city=北京|name=a b&c");
+}
+
+TEST_F(Requests, ManyInFlightCompleteInTheirOwnOrderOnLaterFrames) {
+  // Request i answers after (count - 1 - i) * 25 ms, so they finish in reverse order.
+  constexpr int kCount = 10;
+  std::vector<engine::WebRequestRef> requests;
+  std::vector<int> finished;
+  for (int i = 0; i < kCount; ++i) {
+    auto r = engine::WebRequest::Get(server.Url("/after/" + std::to_string((kCount - 1 - i) * 25)));
+    r->OnDone([&finished, i](engine::WebRequest&) { finished.push_back(i); });
+    requests.push_back(Sent(r));
+  }
+  EXPECT_EQ(web_->InFlight(), size_t(kCount));
+  EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](auto& r) { return r->IsDone(); }));
+  ASSERT_TRUE(FramesUntil([&] { return finished.size() == kCount; }));
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(requests[i]->Text(), std::to_string((kCount - 1 - i) * 25));
+  EXPECT_EQ(finished.front(), kCount - 1);
+  EXPECT_EQ(finished.back(), 0);
+  EXPECT_EQ(web_->InFlight(), 0u);
+}
+
+// A component that fetches in a routine and records what it got.
+class Fetcher : public engine::Component {
+ public:
+  std::string url;
+  std::string got;
+  bool resumed = false;
+  engine::WebRequestRef request;
+  engine::Routine Fetch() {
+    request = engine::WebRequest::Get(url);
+    request->SetOwner(this);
+    request->Send();
+    co_await request->Wait();
+    resumed = true;
+    got = std::string(request->Text());
+  }
+};
+
+TEST_F(Requests, RoutineResumesWithTheAnswer) {
+  auto* f = h.Scene().CreateObject("fetcher")->AddComponent<Fetcher>();
+  f->url = server.Url("/ok");
+  f->StartRoutine(f->Fetch());
+  ASSERT_TRUE(FramesUntil([&] { return f->resumed; }));
+  EXPECT_EQ(f->got, "hello");
+}
+
+TEST_F(Requests, DestroyedOwnerEndsTheRequestWithoutCallback) {
+  auto* object = h.Scene().CreateObject("owner");
+  auto* owner = object->AddComponent<Fetcher>();
+  bool called = false;
+  auto r = engine::WebRequest::Get(server.Url("/stall"));
+  r->SetOwner(owner);
+  r->OnDone([&](engine::WebRequest&) { called = true; });
+  Sent(r);
+  h.Frames(2);
+  ASSERT_FALSE(r->IsDone());
+  h.Scene().Destroy(object);
+  h.Frames(2);
+  EXPECT_TRUE(r->IsDone());
+  EXPECT_TRUE(r->IsCancelled());
+  EXPECT_EQ(web_->InFlight(), 0u);
+  server.Release();
+  h.Frames(5);
+  EXPECT_FALSE(called);
+}
+
+TEST_F(Requests, AbortEndsWithoutCallbackAndSendingTwiceIsRefused) {
+  bool called = false;
+  auto r = engine::WebRequest::Get(server.Url("/stall"));
+  r->OnDone([&](engine::WebRequest&) { called = true; });
+  Sent(r);
+  EXPECT_FALSE(r->Send());
+  h.Frames(1);
+  r->Abort();
+  EXPECT_TRUE(r->IsDone());
+  EXPECT_TRUE(r->IsCancelled());
+  server.Release();
+  h.Frames(5);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(web_->InFlight(), 0u);
+}
+
+TEST(WebWithoutServer, SendFailsAtOnceAsConnectionError) {
+  Harness h;
+  auto r = engine::WebRequest::Get("http://127.0.0.1:1/");
+  EXPECT_TRUE(r->Send());
+  EXPECT_TRUE(r->IsDone());
+  EXPECT_TRUE(r->IsConnectionError());
+}
+
+}  // namespace
+}  // namespace quillo::test
