@@ -1,0 +1,96 @@
+#pragma once
+// MainManager, the hub of the game scene: it fans the engine's frame, physics-step and late
+// ticks, the one-second and 0.05-second ticks, the switch flag and game-state changes out to
+// registered handlers, and keeps the game state and game step.
+//
+// Every registry ignores a second registration of the same handler, an unregistration of a
+// handler it does not hold, and any use before Init, without a word. Handlers run in
+// registration order; see handler_registry.h for changes made while a call is under way.
+//
+// The hub lives for the whole process and is created on first use of Instance, without a
+// lock and without Init: the start-up sequence sets Com and calls Init once.
+#include "engine/core/handler.h"
+#include "game/frame/game_state.h"
+#include "game/frame/handler_registry.h"
+
+namespace proQuillo {
+
+class MainMono;
+
+class MainManager {
+ public:
+  using UpdateEvent = engine::Handler<>;
+  using FixedUpdateEvent = engine::Handler<>;
+  using LateUpdateEvent = engine::Handler<>;
+  using OneSecondEvent = engine::Handler<>;
+  using FixedTimeEvent = engine::Handler<>;
+  using EFSwitchEvent = engine::Handler<bool>;
+  using GameStateChange = engine::Handler<GameState>;
+
+  static MainManager& Instance();
+
+  void SetComponent(MainMono* com) { Com = com; }
+  // Creates the seven registries (empty), then sets the game state to Runtime.
+  void Init();
+
+  void RegisterUpdate(const UpdateEvent& callback);
+  void UnregisterUpdate(const UpdateEvent& callback);
+  void InvokeUpdate();
+
+  void RegisterFixedUpdate(const FixedUpdateEvent& callback);
+  void UnregisterFixedUpdate(const FixedUpdateEvent& callback);
+  void InvokeFixedUpdate();
+
+  void RegisterLateUpdate(const LateUpdateEvent& callback);
+  void UnregisterLateUpdate(const LateUpdateEvent& callback);
+  void InvokeLateUpdate();
+
+  void RegisterOneSecond(const OneSecondEvent& callback);
+  void UnregisterOneSecond(const OneSecondEvent& callback);
+  void InvokeOneSecond();
+
+  void RegisterFixedTime(const FixedTimeEvent& callback);
+  void UnregisterFixedTime(const FixedTimeEvent& callback);
+  void InvokeFixedTime();
+
+  void RegisterEFSwitch(const EFSwitchEvent& callback);
+  void UnregisterEFSwitch(const EFSwitchEvent& callback);
+  void InvokeEFSwitch(bool bo);
+
+  void RegisterGameState(const GameStateChange& callback);
+  void UnregisterGameState(const GameStateChange& callback);
+  // Calls the game-state handlers with bo; the stored state is left as it is.
+  void InvokeGameState(GameState bo);
+
+  GameState GetGameState() const { return myGameState; }
+  // Stores the state, calls the game-state handlers with it, logs "游戏状态:<name>".
+  void SetGameState(GameState state);
+  GameStep GetGameStep() const { return myStep; }
+  // Stores the step and logs "游戏进程:<name>"; no handler hears of it.
+  void SetGameStep(GameStep step);
+
+  MainMono* Com = nullptr;  // the scene entry component
+
+ private:
+  MainManager() = default;
+
+  GameState myGameState = GameState::Runtime;  // backing value of the game state
+  GameStep myStep = GameStep::DrawWeapon;      // backing value of the game step
+
+  HandlerEvent<> m_UpdateEvent;                // frame ticks
+  HandlerMap<> m_dicUpdate;
+  HandlerEvent<> m_FixedUpdateEvent;           // physics steps
+  HandlerMap<> m_dicFixedUpdate;
+  HandlerEvent<> m_LateUpdateEvent;            // after all frame updates
+  HandlerMap<> m_dicLateUpdate;
+  HandlerEvent<bool> m_EFSwitchEvent;          // switch flag
+  HandlerMap<bool> m_dicEFSwitchEvent;
+  HandlerEvent<> m_OneSecondEvent;             // every second of game time
+  HandlerMap<> m_dicOneSecondEvent;
+  HandlerEvent<> m_FixedTimeEvent;             // every 0.05 s of game time
+  HandlerMap<> m_dicFixedTimeEvent;
+  HandlerEvent<GameState> m_GameStateEvent;    // game-state changes
+  HandlerMap<GameState> m_dicGameStateEvent;
+};
+
+}  // namespace proQuillo
