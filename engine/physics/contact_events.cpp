@@ -1,0 +1,185 @@
+// Pair bookkeeping: after each step the touching pairs in Bullet's contact manifolds are
+// compared with those of the step before, giving enter, stay and exit notifications.
+//
+// Design note: Bullet's own contact callbacks fire per contact point while it solves, with
+// the world half-updated. Scanning the manifolds once after the step instead gives each
+// pair one notification per step, lets listeners change the world freely, and costs one
+// pass over the manifolds, which the broadphase keeps to the pairs whose bounds overlap.
+#include <typeinfo>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Colliders closer than this count as touching, so that a resting contact, which Bullet
+// holds at about zero separation, does not flicker in and out.
+constexpr float kContactOffset = 0.01f;
+
+template <class Listener, class Call>
+void CallListeners(SceneObject& o, const char* hookName, Call&& call) {
+  if (!o.ActiveInHierarchy()) return;
+  // By index: a listener may add components.
+  for (size_t i = 0; i < o.Components().size(); ++i) {
+    Component* c = o.Components()[i].get();
+    if (!c->IsActiveAndEnabled()) continue;
+    auto* listener = dynamic_cast<Listener*>(c);
+    if (!listener) continue;
+    try {
+      call(*listener);
+    } catch (...) {
+      Log::Exception(DescribeCurrentException(),
+                     "  at " + DemangledTypeName(typeid(*c)) + "." + hookName + "\n" + Log::StackTrace(2));
+    }
+  }
+}
+
+Vec3 VelocityOf(const Collider& c) {
+  Rigidbody* rb = c.GetAttachedRigidbody();
+  return rb ? rb->GetVelocity() : Vec3::Zero();
+}
+
+}  // namespace
+
+uint64_t PhysicsWorld::PairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
+
+void PhysicsWorld::CollectPairs() {
+  events_.clear();
+  contacts_.clear();
+  int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    int first = -1;
+    for (int j = 0; j < m->getNumContacts() && first < 0; ++j)
+      if (m->getContactPoint(j).getDistance() < kContactOffset) first = j;
+    if (first < 0) continue;
+    const btManifoldPoint& p = m->getContactPoint(first);
+    ColliderRecord* a = ColliderOf(m->getBody0(), p.m_index0);
+    ColliderRecord* b = ColliderOf(m->getBody1(), p.m_index1);
+    if (!a || !b || a == b) continue;
+    bool swapped = a->id > b->id;
+    if (swapped) std::swap(a, b);
+
+    uint64_t key = PairKey(a->id, b->id);
+    auto [it, inserted] = pairs_.try_emplace(key);
+    Pair& pair = it->second;
+    if (inserted) {
+      pair.a = a->collider;
+      pair.b = b->collider;
+      pair.trigger = a->collider->GetIsTrigger() || b->collider->GetIsTrigger();
+    }
+    if (pair.seenStep != step_) {
+      pair.seenStep = step_;
+      pair.event = static_cast<int>(events_.size());
+      Event e{key, pair.announced ? Phase::Stay : Phase::Enter, pair.a, pair.b, pair.trigger};
+      e.firstContact = static_cast<int>(contacts_.size());
+      events_.push_back(std::move(e));
+    }
+    if (pair.trigger) continue;
+    Event& e = events_[static_cast<size_t>(pair.event)];
+    if (e.firstContact + e.contactCount != static_cast<int>(contacts_.size())) continue;  // keep them together
+    for (int j = first; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& q = m->getContactPoint(j);
+      if (q.getDistance() >= kContactOffset) continue;
+      Contact c{q.getPositionWorldOnA(), q.getPositionWorldOnB(), q.m_normalWorldOnB, q.getDistance()};
+      if (swapped) {
+        std::swap(c.onA, c.onB);
+        c.normalOnB = -c.normalOnB;
+      }
+      contacts_.push_back(c);
+      ++e.contactCount;
+    }
+  }
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    Pair& pair = it->second;
+    if (pair.seenStep == step_) {
+      ++it;
+      continue;
+    }
+    if (pair.announced) events_.push_back({it->first, Phase::Exit, pair.a, pair.b, pair.trigger});
+    it = pairs_.erase(it);
+  }
+}
+
+void PhysicsWorld::DeliverEvents() {
+  for (size_t i = 0; i < events_.size(); ++i) {
+    Event e = events_[i];
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
+    if (!a || !b) continue;
+    if (e.phase != Phase::Exit) {
+      auto it = pairs_.find(e.key);
+      if (it == pairs_.end()) continue;  // one side left the world during this delivery
+      if (e.phase == Phase::Enter) it->second.announced = true;
+    }
+    const Contact* contacts = contacts_.data() + e.firstContact;
+    Notify(*a, *b, e.phase, e.trigger, contacts, e.contactCount, true);
+    if (e.phase != Phase::Exit && !pairs_.count(e.key)) continue;
+    Notify(*b, *a, e.phase, e.trigger, contacts, e.contactCount, false);
+  }
+}
+
+std::vector<PhysicsWorld::Event> PhysicsWorld::TakePairsOf(const Collider& c) {
+  std::vector<Event> exits;
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    Pair& pair = it->second;
+    if (pair.a.Get() != &c && pair.b.Get() != &c) {
+      ++it;
+      continue;
+    }
+    if (pair.announced) exits.push_back({it->first, Phase::Exit, pair.a, pair.b, pair.trigger});
+    it = pairs_.erase(it);
+  }
+  return exits;
+}
+
+void PhysicsWorld::Notify(Collider& self, Collider& other, Phase phase, bool trigger, const Contact* contacts,
+                          int count, bool selfIsA) {
+  SceneObject& own = self.GetObject();
+  Rigidbody* body = self.GetAttachedRigidbody();
+  SceneObject* bodyObject = body && &body->GetObject() != &own ? &body->GetObject() : nullptr;
+
+  if (trigger) {
+    auto call = [&](TriggerListener& l) {
+      if (phase == Phase::Enter) l.OnTriggerEnter(other);
+      else if (phase == Phase::Stay) l.OnTriggerStay(other);
+      else l.OnTriggerExit(other);
+    };
+    const char* name = phase == Phase::Enter ? "OnTriggerEnter" : phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
+    CallListeners<TriggerListener>(own, name, call);
+    if (bodyObject) CallListeners<TriggerListener>(*bodyObject, name, call);
+    return;
+  }
+
+  Collision collision;
+  collision.collider = &other;
+  collision.rigidbody = other.GetAttachedRigidbody();
+  collision.gameObject = collision.rigidbody ? &collision.rigidbody->GetObject() : &other.GetObject();
+  collision.transform = &collision.gameObject->GetTransform();
+  collision.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+  collision.contacts.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const Contact& c = contacts[i];
+    ContactPoint p;
+    p.point = FromBt(selfIsA ? c.onB : c.onA);
+    p.normal = FromBt(selfIsA ? c.normalOnB : -c.normalOnB);
+    p.separation = c.distance;
+    p.thisCollider = &self;
+    p.otherCollider = &other;
+    collision.contacts.push_back(p);
+  }
+  auto call = [&](CollisionListener& l) {
+    if (phase == Phase::Enter) l.OnCollisionEnter(collision);
+    else if (phase == Phase::Stay) l.OnCollisionStay(collision);
+    else l.OnCollisionExit(collision);
+  };
+  const char* name = phase == Phase::Enter ? "OnCollisionEnter" : phase == Phase::Stay ? "OnCollisionStay" : "OnCollisionExit";
+  CallListeners<CollisionListener>(own, name, call);
+  if (bodyObject) CallListeners<CollisionListener>(*bodyObject, name, call);
+}
+
+}  // namespace engine
