@@ -1,0 +1,69 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/screen.h"
+
+namespace engine {
+
+float CanvasScaler::ScaleFor(Vec2 screen) const {
+  if (mode == Mode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  // Matching in log space keeps a blend of the two fits symmetric: half way between fitting
+  // a screen twice as wide and one half as high is no scale at all.
+  float w = std::log2(screen.x / referenceResolution.x);
+  float h = std::log2(screen.y / referenceResolution.y);
+  float m = Clamp01(matchWidthOrHeight);
+  return std::exp2(w + (h - w) * m);
+}
+
+bool Canvas::IsRoot() const {
+  for (Transform* t = GetTransform().GetParent(); t; t = t->GetParent())
+    if (t->GetObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+float Canvas::ScaleFactor() const {
+  Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  CanvasScaler* scaler = GetObject().GetComponent<CanvasScaler>();
+  return scaler && scaler->IsEnabled() ? scaler->ScaleFor(screen) : 1.0f;
+}
+
+Vec2 Canvas::Size() const {
+  float s = ScaleFactor();
+  return {static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
+}
+
+UiRect Canvas::Rect() const {
+  Vec2 size = Size();
+  return {size * -0.5f, size};
+}
+
+Vec2 Canvas::ToScreen(Vec2 p) const { return (p + Size() * 0.5f) * ScaleFactor(); }
+Vec2 Canvas::FromScreen(Vec2 p) const { return p / ScaleFactor() - Size() * 0.5f; }
+
+}  // namespace engine
+
+namespace engine {
+
+Canvas* RootCanvasOf(const Transform& t) {
+  Canvas* found = nullptr;
+  for (const Transform* p = &t; p; p = p->GetParent())
+    if (Canvas* c = p->GetObject().GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+Mat4 ToCanvasMatrix(const Transform& element, const Canvas& canvas) {
+  return canvas.GetTransform().WorldToLocal() * element.LocalToWorld();
+}
+
+bool ScreenPointToLocal(const Transform& element, Vec2 screen, Vec2& local) {
+  Canvas* canvas = RootCanvasOf(element);
+  if (!canvas) return false;
+  Vec2 c = canvas->FromScreen(screen);
+  local = ToCanvasMatrix(element, *canvas).Inverse().MultiplyPoint3x4(Vec3(c, 0)).xy();
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/ui/graphic.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+Color Graphic::DrawColor() const {
+  return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * fade_};
+}
+
+RectTransform* Graphic::GetRectTransform() const { return GetObject().GetComponent<RectTransform>(); }
+
+void Graphic::AddQuad(const UiDrawContext& ctx, Vec2 localMin, Vec2 localMax, Vec2 uvMin, Vec2 uvMax, Color color,
+                      std::shared_ptr<const Bitmap> bitmap) {
+  if (color.a <= 0) return;
+  Vec2 corners[4] = {localMin, {localMax.x, localMin.y}, localMax, {localMin.x, localMax.y}};
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (Vec2 c : corners) {
+    Vec2 s = ctx.canvas->ToScreen(ctx.toCanvas.MultiplyPoint3x4(Vec3(c, 0)).xy());
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  if (hi.x - lo.x <= 0 || hi.y - lo.y <= 0) return;
+  // A negative scale mirrors the picture.
+  Vec2 a = ctx.canvas->ToScreen(ctx.toCanvas.MultiplyPoint3x4(Vec3(localMin, 0)).xy());
+  if (a.x > lo.x) std::swap(uvMin.x, uvMax.x);
+  if (a.y > lo.y) std::swap(uvMin.y, uvMax.y);
+  ctx.out->push_back({lo, hi, uvMin, uvMax, color, std::move(bitmap)});
+}
+
+const std::shared_ptr<const Sprite>& Image::GetSprite() {
+  if (!resolved_) {
+    resolved_ = true;
+    if (!sprite_ && !spritePath.empty()) sprite_ = Sprite::Load(spritePath);
+    if (!sprite_ && !shape.empty()) sprite_ = Sprite::Shape(Sprite::ShapeByName(shape));
+  }
+  return sprite_;
+}
+
+void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {
+  sprite_ = std::move(sprite);
+  resolved_ = true;
+}
+
+void Image::Build(const UiDrawContext& ctx) {
+  RectTransform* rt = GetRectTransform();
+  if (!rt) return;
+  UiRect r = rt->GetRect();
+  const auto& sprite = GetSprite();
+  Vec2 uv0{0, 1}, uv1{1, 0};  // picture points at the min and max corners
+  if (sprite) {
+    uv0 = {sprite->uvMin.x, sprite->uvMax.y};
+    uv1 = {sprite->uvMax.x, sprite->uvMin.y};
+  }
+  Vec2 lo = r.min, hi = r.Max();
+  if (type == Type::Filled && fillAmount_ < 1) {
+    if (fillAmount_ <= 0) return;
+    float f = fillAmount_;
+    if (fillMethod == FillMethod::Horizontal) {
+      if (fillOrigin == 0) {
+        hi.x = lo.x + r.size.x * f;
+        uv1.x = uv0.x + (uv1.x - uv0.x) * f;
+      } else {
+        lo.x = hi.x - r.size.x * f;
+        uv0.x = uv1.x - (uv1.x - uv0.x) * f;
+      }
+    } else {
+      if (fillOrigin == 0) {
+        hi.y = lo.y + r.size.y * f;
+        uv1.y = uv0.y + (uv1.y - uv0.y) * f;
+      } else {
+        lo.y = hi.y - r.size.y * f;
+        uv0.y = uv1.y - (uv1.y - uv0.y) * f;
+      }
+    }
+  }
+  AddQuad(ctx, lo, hi, uv0, uv1, DrawColor(), sprite ? sprite->bitmap : nullptr);
+}
+
+void RawImage::Build(const UiDrawContext& ctx) {
+  RectTransform* rt = GetRectTransform();
+  if (!rt) return;
+  UiRect r = rt->GetRect();
+  // uvRect has v up from the bottom; quads want v down from the top row.
+  Vec2 uv0{uvRect.x, 1 - uvRect.y}, uv1{uvRect.x + uvRect.z, 1 - (uvRect.y + uvRect.w)};
+  AddQuad(ctx, r.min, r.Max(), uv0, uv1, DrawColor(), texture);
+}
+
+}  // namespace engine

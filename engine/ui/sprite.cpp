@@ -1,0 +1,142 @@
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/bitmap.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Loaded() {
+  static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> loaded;
+  return loaded;
+}
+
+// Signed distance from p to the shape's edge in pixels (negative inside), in a square of side n.
+float Distance(SpriteShape shape, float x, float y, float n) {
+  float c = n / 2;
+  float dx = x - c, dy = y - c;
+  switch (shape) {
+    case SpriteShape::Circle: return std::sqrt(dx * dx + dy * dy) - (c - 1);
+    case SpriteShape::RoundedRectangle: {
+      float r = n * 0.25f, half = c - 1;
+      float qx = std::fabs(dx) - (half - r), qy = std::fabs(dy) - (half - r);
+      float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+      return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    }
+    default: return -1.0f;
+  }
+}
+
+// A five-pointed star, point up, as ten corners; inside by the even-odd rule.
+bool InStar(float x, float y, float n) {
+  Vec2 corners[10];
+  float c = n / 2, outer = c - 1, inner = outer * 0.45f;
+  for (int i = 0; i < 10; ++i) {
+    float a = static_cast<float>(i) * kPi / 5;
+    float r = i % 2 == 0 ? outer : inner;
+    corners[i] = {c + r * std::sin(a), c - r * std::cos(a)};  // rows run down
+  }
+  bool inside = false;
+  for (int i = 0, j = 9; i < 10; j = i++) {
+    Vec2 a = corners[i], b = corners[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+float Coverage(SpriteShape shape, int x, int y, float n) {
+  if (shape != SpriteShape::Star) {
+    float d = Distance(shape, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, n);
+    return Clamp01(0.5f - d);  // one pixel of soft edge
+  }
+  int hits = 0;  // 4 x 4 samples a pixel
+  for (int sy = 0; sy < 4; ++sy)
+    for (int sx = 0; sx < 4; ++sx)
+      hits += InStar(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4, static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4, n);
+  return static_cast<float>(hits) / 16;
+}
+
+std::shared_ptr<const Sprite> MakeShape(SpriteShape shape, const char* name) {
+  const int n = 128;
+  auto bitmap = std::make_shared<Bitmap>(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float alpha = Coverage(shape, x, y, static_cast<float>(n));
+      uint8_t* p = bitmap->At(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(std::lround(alpha * 255));
+    }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  sprite->bitmap = std::move(bitmap);
+  return sprite;
+}
+
+}  // namespace
+
+SpriteShape Sprite::ShapeByName(std::string_view name) {
+  if (name == "rectangle" || name == "rect") return SpriteShape::Rectangle;
+  if (name == "rounded") return SpriteShape::RoundedRectangle;
+  if (name == "circle") return SpriteShape::Circle;
+  if (name == "star") return SpriteShape::Star;
+  return SpriteShape::None;
+}
+
+std::shared_ptr<const Sprite> Sprite::Shape(SpriteShape shape) {
+  static std::shared_ptr<const Sprite> rect = MakeShape(SpriteShape::Rectangle, "rectangle");
+  static std::shared_ptr<const Sprite> rounded = MakeShape(SpriteShape::RoundedRectangle, "rounded");
+  static std::shared_ptr<const Sprite> circle = MakeShape(SpriteShape::Circle, "circle");
+  static std::shared_ptr<const Sprite> star = MakeShape(SpriteShape::Star, "star");
+  switch (shape) {
+    case SpriteShape::Rectangle: return rect;
+    case SpriteShape::RoundedRectangle: return rounded;
+    case SpriteShape::Circle: return circle;
+    case SpriteShape::Star: return star;
+    default: return nullptr;
+  }
+}
+
+std::shared_ptr<const Sprite> Sprite::Load(std::string_view resourcePath) {
+  Engine* e = Engine::Current();
+  std::filesystem::path root = e ? e->GetTemplates().ContentRoot() : std::filesystem::path("content");
+  std::filesystem::path file = root / "Resources" / (std::string(resourcePath) + ".png");
+  auto& loaded = Loaded();
+  if (auto it = loaded.find(file.string()); it != loaded.end()) return it->second;
+  std::shared_ptr<const Sprite> result;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    Log::Warning("Sprite: cannot load " + file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+  } else {
+    auto bitmap = std::make_shared<Bitmap>(w, h);
+    std::copy(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, bitmap->rgba.begin());
+    stbi_image_free(pixels);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::string(resourcePath);
+    sprite->bitmap = std::move(bitmap);
+    result = std::move(sprite);
+  }
+  loaded[file.string()] = result;
+  return result;
+}
+
+void Sprite::ClearCache() { Loaded().clear(); }
+
+}  // namespace engine

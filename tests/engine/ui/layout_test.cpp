@@ -1,0 +1,137 @@
+#include "ui_fixture.h"
+
+namespace {
+using engine::Vec2;
+using quillo::test::UiFixture;
+
+using LayoutTest = UiFixture;
+
+// The first quad drawn for a graphic on the given object.
+const engine::UiQuad* QuadOf(engine::UiServer& ui, size_t index) {
+  return index < ui.Quads().size() ? &ui.Quads()[index] : nullptr;
+}
+
+TEST_F(LayoutTest, CanvasScaleFollowsTheScreenAndTheMatchSetting) {
+  struct Case { int w, h; float match; float scale; };
+  const Case cases[] = {
+      {540, 1124, 0, 0.5f},               // half the reference: half the scale
+      {1080, 1920, 0, 1.0f},              // width matched
+      {1080, 1920, 1, 1920.0f / 2248},    // height matched
+      {2160, 2248, 0.5f, 1.41421356f},    // twice as wide, as high: the log-space middle
+  };
+  auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
+  auto* c = canvas->GetComponent<engine::Canvas>();
+  for (const Case& k : cases) {
+    engine::Screen::SetSize(k.w, k.h);
+    scaler->matchWidthOrHeight = k.match;
+    EXPECT_NEAR(c->ScaleFactor(), k.scale, 1e-4) << k.w << "x" << k.h << " match " << k.match;
+    EXPECT_NEAR(c->Size().x * c->ScaleFactor(), static_cast<float>(k.w), 1e-2);
+  }
+}
+
+TEST_F(LayoutTest, AnchoredElementsKeepTheirPlaceAtTwoWindowSizes) {
+  // A corner badge anchored top-right and a panel stretched with a 50-unit margin.
+  engine::RectTransform* badge = Element("Badge", canvas, {200, 100}, {-20, -30}, {1, 1});
+  badge->SetPivot({1, 1});
+  badge->GetObject().AddComponent<engine::Image>();
+  engine::SceneObject* panel = h.Scene().CreateObject("Panel", &canvas->GetTransform());
+  auto* prt = panel->AddComponent<engine::RectTransform>();
+  prt->SetAnchorMin({0, 0});
+  prt->SetAnchorMax({1, 1});
+  prt->SetSizeDelta({-100, -100});
+  panel->AddComponent<engine::Image>();
+
+  struct Case { int w, h; float scale; };
+  for (Case k : {Case{540, 1124, 0.5f}, Case{1080, 1920, 1.0f}}) {
+    engine::Screen::SetSize(k.w, k.h);
+    h.Frames(1);
+    ASSERT_EQ(ui->Quads().size(), 2u);
+    const engine::UiQuad& b = *QuadOf(*ui, 0);
+    EXPECT_NEAR(b.max.x, static_cast<float>(k.w) - 20 * k.scale, 1e-3) << k.w;
+    EXPECT_NEAR(b.max.y, static_cast<float>(k.h) - 30 * k.scale, 1e-3) << k.w;
+    EXPECT_NEAR(b.max.x - b.min.x, 200 * k.scale, 1e-3);
+    EXPECT_NEAR(b.max.y - b.min.y, 100 * k.scale, 1e-3);
+    const engine::UiQuad& p = *QuadOf(*ui, 1);
+    EXPECT_NEAR(p.min.x, 50 * k.scale, 1e-3);
+    EXPECT_NEAR(p.min.y, 50 * k.scale, 1e-3);
+    EXPECT_NEAR(p.max.x, static_cast<float>(k.w) - 50 * k.scale, 1e-3);
+    EXPECT_NEAR(p.max.y, static_cast<float>(k.h) - 50 * k.scale, 1e-3);
+    EXPECT_EQ(badge->GetAnchoredPosition(), Vec2(-20, -30));
+  }
+}
+
+TEST_F(LayoutTest, LocalPositionAndAnchoredPositionStayInStep) {
+  // Anchored to the top centre, 100 units down: the local position is measured from the
+  // canvas centre (the parent's pivot).
+  engine::RectTransform* hint = Element("Temp", canvas, {100, 100}, {0, -100}, {0.5f, 1});
+  engine::Transform& t = hint->GetTransform();
+  EXPECT_EQ(t.GetLocalPosition().xy(), Vec2(0, 1124 - 100));
+  // A tween or game code moves the transform: the anchored position follows.
+  t.SetLocalPosition({250, t.GetLocalPosition().y, 0});
+  EXPECT_EQ(hint->GetAnchoredPosition(), Vec2(250, -100));
+  // A taller screen moves the anchor point; the anchored position is kept.
+  engine::Screen::SetSize(1080, 2400);
+  h.Frames(1);
+  EXPECT_EQ(hint->GetAnchoredPosition(), Vec2(250, -100));
+  EXPECT_NEAR(t.GetLocalPosition().y, 1200 - 100, 1e-3);
+}
+
+TEST_F(LayoutTest, ChildrenLayOutInsideTheirParentAndScaleApplies) {
+  engine::RectTransform* box = Element("Box", canvas, {400, 200}, {100, 0});
+  engine::RectTransform* corner = Element("Corner", &box->GetObject(), {40, 40}, {0, 0}, {0, 0});
+  corner->SetPivot({0, 0});
+  corner->GetObject().AddComponent<engine::Image>();
+  h.Frames(1);
+  ASSERT_EQ(ui->Quads().size(), 1u);
+  // Box's lower-left corner in canvas units is (100 - 200, -100).
+  EXPECT_NEAR(ui->Quads()[0].min.x, Px({-100, -100}).x, 1e-3);
+  EXPECT_NEAR(ui->Quads()[0].min.y, Px({-100, -100}).y, 1e-3);
+
+  // A star tweened from scale 2: the picture grows about the parent's centre.
+  box->GetTransform().SetLocalScale({2, 2, 1});
+  h.Frames(1);
+  EXPECT_NEAR(ui->Quads()[0].min.x, Px({100 - 400, -200}).x, 1e-3);
+  EXPECT_NEAR(ui->Quads()[0].max.x - ui->Quads()[0].min.x, 80 * 0.5f, 1e-3);
+}
+
+TEST_F(LayoutTest, HiddenAndTransparentGraphicsDrawNothingAndFillCutsTheQuad) {
+  engine::Image* bar = ImageAt("Bar", canvas, {400, 40});
+  bar->shape = "rounded";
+  bar->type = engine::Image::Type::Filled;
+  bar->SetFillAmount(0.25f);
+  engine::Image* ghost = ImageAt("Ghost", canvas, {100, 100});
+  ghost->color = {1, 1, 1, 0};
+  engine::Image* off = ImageAt("Off", canvas, {100, 100});
+  off->GetObject().SetActive(false);
+  h.Frames(1);
+  ASSERT_EQ(ui->Quads().size(), 1u);
+  const engine::UiQuad& q = ui->Quads()[0];
+  EXPECT_NEAR(q.max.x - q.min.x, 100 * 0.5f, 1e-3);
+  EXPECT_NEAR(q.min.x, Px({-200, 0}).x, 1e-3);
+  EXPECT_NEAR(q.uvMax.x, 0.25f, 1e-5);
+  ASSERT_TRUE(q.bitmap);
+  EXPECT_EQ(q.bitmap->width, 128);
+}
+
+TEST(SpriteShapes, AreFilledWhereTheShapeIsAndClearOutside) {
+  struct Case { engine::SpriteShape shape; bool cornerFilled; bool centreFilled; };
+  const Case cases[] = {
+      {engine::SpriteShape::Rectangle, true, true},
+      {engine::SpriteShape::RoundedRectangle, false, true},
+      {engine::SpriteShape::Circle, false, true},
+      {engine::SpriteShape::Star, false, true},
+  };
+  for (const Case& c : cases) {
+    auto s = engine::Sprite::Shape(c.shape);
+    ASSERT_TRUE(s && s->bitmap);
+    EXPECT_EQ(s->bitmap->At(1, 1)[3] > 128, c.cornerFilled) << s->name;
+    EXPECT_EQ(s->bitmap->At(64, 64)[3] > 128, c.centreFilled) << s->name;
+  }
+  // The star's top point is filled, the space between two points is not.
+  auto star = engine::Sprite::Shape(engine::SpriteShape::Star);
+  EXPECT_GT(star->bitmap->At(64, 6)[3], 128);
+  EXPECT_LT(star->bitmap->At(30, 20)[3], 128);
+  EXPECT_EQ(engine::Sprite::ShapeByName("hexagon"), engine::SpriteShape::None);
+}
+
+}  // namespace
