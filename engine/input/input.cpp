@@ -18,6 +18,7 @@ Input* Input::Get() { return g_input; }
 void Input::BeginFrame() {
   before_ = now_;
   now_.touches.clear();
+  now_.backPressed = false;
   now_.hasPosition = before_.hasPosition;
   if (device_) device_->Poll(now_);
   // The first touch is the primary pointer.
@@ -36,6 +37,7 @@ bool Input::GetMouseButton(int b) { return g_input && ValidButton(b) && g_input-
 bool Input::GetMouseButtonUp(int b) {
   return g_input && ValidButton(b) && !g_input->now_.buttons[b] && g_input->before_.buttons[b];
 }
+bool Input::BackPressed() { return g_input && g_input->now_.backPressed; }
 Vec2 Input::MousePosition() { return g_input ? g_input->now_.position : Vec2{}; }
 int Input::TouchCount() { return g_input ? static_cast<int>(g_input->now_.touches.size()) : 0; }
 Touch Input::GetTouch(int i) {
@@ -83,6 +85,13 @@ void ScriptedPointer::Poll(PointerFrame& frame) {
   frame.position = position_;
   frame.hasPosition = true;
   for (int b = 0; b < 3; ++b) frame.buttons[b] = held_[b];
+  frame.backPressed = back_;
+  back_ = false;
+}
+
+ScriptedPointer& ScriptedPointer::Back(int frame) {
+  actions_.push_back({frame, [](ScriptedPointer& p) { p.back_ = true; }});
+  return *this;
 }
 
 bool ScriptedPointer::Finished() const {

@@ -5,11 +5,13 @@
 //   buttons 0 (primary), 1 (secondary), 2 (middle): down / held / up this frame
 //   pointer position in screen pixels, x from the left edge, y up from the bottom edge
 //   touches with finger ids; the first touch is also the primary pointer (finger id 0)
+//   the back key (Escape) as a went-down-this-frame flag
 //   ScriptedPointer: press, move and release at given frames, for tests and bots
+//   SdlPointerDevice (sdl_pointer.h): mouse and touch from SDL events, y flipped up
 //   devices are backends of one interface: the window feeds SDL events, tests a script
 //
 // DEPENDENCIES
-//   engine/core (the input server takes the first turn of every frame), engine/math
+//   engine/core (the input server takes the first turn of every frame), engine/math, SDL2
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +34,7 @@ struct PointerFrame {
   bool buttons[3] = {false, false, false};  // held now
   std::vector<Touch> touches;       // fingers down (or just lifted) this frame
   bool hasPosition = false;         // the device saw the pointer at all
+  bool backPressed = false;         // the back key (Escape) went down since the last poll
 };
 
 class PointerDevice {
@@ -58,6 +61,8 @@ class Input : public EngineServer {
   static Vec2 MousePosition();
   static int TouchCount();
   static Touch GetTouch(int index);
+  // The back key (Escape on the desktop, the phone's back button) went down this frame.
+  static bool BackPressed();
 
   void BeginFrame() override;
 
@@ -75,6 +80,8 @@ class ScriptedPointer : public PointerDevice {
   ScriptedPointer& Release(int frame, int button = 0);
   // Moves in even steps from the current position over the frames [from, to].
   ScriptedPointer& Drag(int from, int to, Vec2 target);
+  // Presses the back key at that frame.
+  ScriptedPointer& Back(int frame);
   void Poll(PointerFrame& frame) override;
   int Frame() const { return frame_; }
   bool Finished() const;
@@ -87,6 +94,7 @@ class ScriptedPointer : public PointerDevice {
   std::vector<Action> actions_;
   Vec2 position_;
   bool held_[3] = {false, false, false};
+  bool back_ = false;     // the back key goes down at the frame being polled
   int frame_ = -1;  // the frame being polled
   Vec2 plannedPosition_;  // where the script has the pointer after its last action
 };

@@ -1,0 +1,146 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/sdl_pointer.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+namespace {
+Window* g_window = nullptr;
+double MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+}  // namespace
+
+Window::Window(WindowOptions options) : options_(std::move(options)) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError());
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
+  if (!window_) {
+    Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
+    return;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return;
+  }
+  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  auto renderer = std::make_unique<GlRenderer>();
+  if (!renderer->Ok()) {
+    Log::Error("Window: the renderer did not start; running without drawing");
+    return;
+  }
+  renderer_ = std::move(renderer);
+  listener_ = SdlEvents::Listen([this](const SDL_Event& e) { HandleEvent(e); });
+  RefreshSize();
+  g_window = this;
+}
+
+Window::~Window() {
+  if (g_window == this) g_window = nullptr;
+  SdlEvents::Unlisten(listener_);
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Window* Window::Get() { return g_window; }
+
+void Window::AttachPointer(Input& input) {
+  if (IsOpen()) input.SetDevice(std::make_unique<SdlPointerDevice>());
+}
+
+void Window::RefreshSize() {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+  Screen::SetSize(drawW_, drawH_);
+  SdlEvents::SetSurfaceSize(ww, wh, drawW_, drawH_);
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      if (Engine* eng = Engine::Current()) eng->Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+        if (Engine* eng = Engine::Current()) eng->Quit();
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::ToggleFullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  RefreshSize();
+}
+
+void Window::BeginFrame() {
+  if (IsOpen()) SdlEvents::PumpOncePerFrame();
+}
+
+void Window::Render() {
+  if (!IsOpen()) return;
+  auto start = std::chrono::steady_clock::now();
+  renderer_->DrawFrame(drawW_, drawH_);
+  times_.drawMs = MsSince(start);
+  auto present = std::chrono::steady_clock::now();
+  if (options_.finishBeforePresent) glFinish();
+  SDL_GL_SwapWindow(window_);
+  times_.presentMs = MsSince(present);
+}
+
+std::shared_ptr<Texture> Window::CaptureScreen() {
+  if (!IsOpen()) return nullptr;
+  renderer_->DrawFrame(drawW_, drawH_);
+  std::vector<uint8_t> rgba;
+  renderer_->ReadScreen(0, 0, drawW_, drawH_, rgba);
+  // GL rows come bottom first; textures keep the top row first.
+  std::vector<uint8_t> flipped(rgba.size());
+  size_t row = static_cast<size_t>(drawW_) * 4;
+  for (int y = 0; y < drawH_; ++y)
+    std::copy_n(&rgba[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(drawH_ - 1 - y) * row]);
+  auto t = std::make_shared<Texture>(0, 0, Texture::Format::RGB24);
+  t->SetPixels(drawW_, drawH_, std::move(flipped));
+  return t;
+}
+
+bool Window::Screenshot(const std::string& path) {
+  auto t = CaptureScreen();
+  if (!t) {
+    Log::Error("Screenshot: no window to capture for " + path);
+    return false;
+  }
+  return t->WritePng(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// The window server: an SDL2 window with an OpenGL 3.3 core context. It pumps SDL events at
+// the start of each frame (F11 toggles fullscreen, closing the window asks the engine to
+// quit, the pointer device gets mouse, touch and the back key), draws every camera and the
+// overlay in its render turn, and presents. Leaving it out is the headless run.
+#include <memory>
+#include <string>
+
+#include "engine/core/server.h"
+#include "engine/render/texture.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class GlRenderer;
+class Input;
+
+struct WindowOptions {
+  int width = 540;              // drawable size asked for, pixels
+  int height = 1124;
+  std::string title = "Quillo";
+  bool vsync = false;           // the engine's clock keeps the frame rate already
+  bool hidden = false;          // no window on screen (still a real GL context)
+  // Wait for the GPU before presenting, so that FrameTimes() splits our time from the GPU's.
+  bool finishBeforePresent = false;
+};
+
+struct FrameTimes {
+  double drawMs = 0;     // issuing the frame's GL work (our code)
+  double presentMs = 0;  // waiting for the GPU and swapping
+};
+
+class Window : public EngineServer {
+ public:
+  explicit Window(WindowOptions options = {});
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // False when no window or GL 3.3 context could be made (logged); the server then does
+  // nothing and the game runs as if headless.
+  bool IsOpen() const { return renderer_ != nullptr; }
+  // The window of the current process, if one is open.
+  static Window* Get();
+
+  // Gives the input server the window's pointer (mouse, touch, back key).
+  void AttachPointer(Input& input);
+
+  void BeginFrame() override;
+  void Render() override;
+
+  // Draws the current frame again and writes what the window shows as a PNG (24-bit RGB).
+  bool Screenshot(const std::string& path);
+  std::shared_ptr<Texture> CaptureScreen();
+
+  void ToggleFullscreen();
+  int DrawableWidth() const { return drawW_; }
+  int DrawableHeight() const { return drawH_; }
+  const FrameTimes& LastFrameTimes() const { return times_; }
+
+ private:
+  void HandleEvent(const ::SDL_Event& e);
+  void RefreshSize();
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;     // SDL_GLContext
+  std::unique_ptr<GlRenderer> renderer_;
+  int listener_ = 0;
+  int drawW_ = 0, drawH_ = 0;
+  bool fullscreen_ = false;
+  FrameTimes times_;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// The real window and GL renderer (under Xvfb in test runs): a scene of known shapes is
+// drawn and the screenshot shows the expected colours where the camera says the objects are.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/render.h"
+#include "harness.h"
+
+namespace quillo::test {
+namespace {
+
+using engine::Color;
+
+bool Near(Color a, Color b, float eps = 0.04f) {
+  return std::fabs(a.r - b.r) < eps && std::fabs(a.g - b.g) < eps && std::fabs(a.b - b.b) < eps;
+}
+
+std::string Describe(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class WindowShot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    engine::RegisterRenderComponents();
+    engine::Material::ClearCache();
+    h.UseContent(std::string(QUILLO_TEST_FIXTURES) + "/content");
+    window = &h.Engine().AddServer<engine::Window>(engine::WindowOptions{.width = 540, .height = 1124});
+    ASSERT_TRUE(window->IsOpen());
+    ASSERT_TRUE(h.Engine().LoadSceneNow("Shapes"));
+  }
+  engine::Vec3 ScreenOf(const char* name) {
+    return engine::Camera::Main()->WorldToScreenPoint(h.Scene().Find(name)->GetTransform().GetPosition());
+  }
+  Color At(engine::Texture& t, engine::Vec3 s) { return t.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y)); }
+  Harness h;
+  engine::Window* window = nullptr;
+};
+
+TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
+  h.Frames(3);
+  ASSERT_EQ(window->DrawableWidth(), 540);
+  ASSERT_EQ(window->DrawableHeight(), 1124);
+  std::string file = (h.DataDir() / "shot.png").string();
+  ASSERT_TRUE(window->Screenshot(file));
+  auto shot = engine::Texture::LoadPng(file);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Width(), 540);
+  EXPECT_EQ(shot->Height(), 1124);
+
+  Color background = Color::FromBytes(0x10, 0x20, 0x40);
+  EXPECT_TRUE(Near(shot->GetPixel(5, 5), background)) << Describe(shot->GetPixel(5, 5));
+  EXPECT_TRUE(Near(shot->GetPixel(535, 1119), background));
+  Color red = At(*shot, ScreenOf("RedCube"));
+  EXPECT_TRUE(Near(red, Color(1, 0, 0))) << Describe(red);
+  Color green = At(*shot, ScreenOf("GreenBall"));
+  EXPECT_TRUE(Near(green, Color(0, 1, 0))) << Describe(green);
+  Color saw = At(*shot, ScreenOf("Saw"));
+  EXPECT_TRUE(Near(saw, Color(1, 1, 0))) << Describe(saw);
+  // Half-transparent blue over the background.
+  Color glass = At(*shot, ScreenOf("Glass"));
+  Color blend = Lerp(background, Color(0, 0, 1), 0.5f);
+  EXPECT_TRUE(Near(glass, blend, 0.03f)) << Describe(glass);
+  // The broken object was logged and drawn as nothing; the frame went on.
+  EXPECT_TRUE(h.Logged("NotJson.mesh"));
+}
+
+TEST_F(WindowShot, OverlayDrawsOverTheSceneInOrderAndClips) {
+  h.Frames(1);
+  auto white = std::make_shared<engine::Texture>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) white->SetPixel(x, y, x == 0 ? Color(1, 1, 1) : Color(0, 0, 0));
+  // Our frames: the UI submits during its render turn; here the test does it before drawing.
+  engine::Overlay::Submit({.min = {0, 0}, .max = {100, 100}, .color = Color(1, 0, 1)});
+  engine::Overlay::Submit({.min = {50, 50}, .max = {150, 150}, .color = Color(0, 1, 1)});
+  engine::Overlay::Submit({.min = {200, 0}, .max = {400, 100}, .color = Color(1, 1, 1), .texture = white});
+  engine::Overlay::Submit({.min = {0, 300}, .max = {540, 400}, .color = Color(1, 1, 0),
+                           .clip = engine::ClipRect{{0, 300}, {100, 400}}});
+  auto shot = window->CaptureScreen();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(Near(shot->GetPixel(25, 25), Color(1, 0, 1)));
+  EXPECT_TRUE(Near(shot->GetPixel(75, 75), Color(0, 1, 1)));   // the later quad on top
+  EXPECT_TRUE(Near(shot->GetPixel(210, 50), Color(1, 1, 1)));  // texture's left column
+  EXPECT_TRUE(Near(shot->GetPixel(390, 50), Color(0, 0, 0)));  // and its right one
+  EXPECT_TRUE(Near(shot->GetPixel(50, 350), Color(1, 1, 0)));
+  EXPECT_FALSE(Near(shot->GetPixel(300, 350), Color(1, 1, 0)));  // clipped away
+}
+
+TEST_F(WindowShot, CameraDrawsIntoItsRenderTargetAndCaptureReadsIt) {
+  h.Frames(2);
+  engine::Camera* capture = h.Scene().Find("Capture Camera")->GetComponent<engine::Camera>();
+  ASSERT_TRUE(capture && capture->targetTexture);
+  auto pic = capture->targetTexture->Capture();
+  ASSERT_EQ(pic->Width(), 32);
+  // That camera looks straight at the red cube with a narrow view: red fills the middle.
+  EXPECT_TRUE(Near(pic->GetPixel(16, 16), Color(1, 0, 0))) << Describe(pic->GetPixel(16, 16));
+  EXPECT_EQ(pic->GetFormat(), engine::Texture::Format::RGB24);
+}
+
+TEST_F(WindowShot, ParticlesAndTrailLeaveColourOnTheScreen) {
+  engine::SceneObject* saw = h.Scene().Find("Saw");
+  for (int i = 0; i < 20; ++i) {
+    saw->GetTransform().SetPosition({-1.5f + 0.15f * static_cast<float>(i), -4, 0});
+    h.Frames(1);
+  }
+  auto* fx = h.Scene().CreateObject("Fx")->AddComponent<engine::ParticleEffect>();
+  fx->GetTransform().SetPosition({0, 4, 0});
+  fx->colorStart = fx->colorEnd = Color(1, 1, 1, 1);
+  fx->speedMin = fx->speedMax = 0;
+  fx->sizeStart = fx->sizeEnd = 1;
+  fx->Play();
+  h.Frames(1);
+  auto shot = window->CaptureScreen();
+  engine::Vec3 p = engine::Camera::Main()->WorldToScreenPoint({0, 4, 0});
+  Color dot = At(*shot, p);
+  EXPECT_GT(dot.r, 0.8f) << Describe(dot);
+  // Halfway along the trail behind the saw: white over the background.
+  engine::Vec3 t = engine::Camera::Main()->WorldToScreenPoint({-0.5f, -4, 0});
+  Color trail = At(*shot, t);
+  EXPECT_GT(trail.r, 0.3f) << Describe(trail);
+}
+
+}  // namespace
+}  // namespace quillo::test
