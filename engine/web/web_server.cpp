@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -44,6 +45,7 @@ struct WebServer::Transfer {
   std::string statusLine;              // "HTTP/1.1 404 Not Found" of the last response
   Clock::time_point lastActivity;      // last byte sent or received (or the start)
   curl_off_t seenDown = 0, seenUp = 0; // progress at lastActivity
+  bool driven = false;                 // curl worked on it in this frame's poll
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -78,6 +80,7 @@ struct WebServer::Transfer {
 
   static int OnProgress(void* self, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
     auto* t = static_cast<Transfer*>(self);
+    t->driven = true;
     if (down != t->seenDown || up != t->seenUp) {
       t->seenDown = down;
       t->seenUp = up;
@@ -120,6 +123,8 @@ bool WebServer::Send(const WebRequestRef& request) {
   if (!request || request->sent_) return false;
   request->sent_ = true;
   request->server_ = this;
+  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS,
+                    static_cast<long>(std::max(0, Settings().maxHostConnections)));
   if (web_detail::LocalPath(request->url_)) {
     files_.push_back(request);
     return true;
@@ -296,6 +301,10 @@ void WebServer::CollectStalled(std::vector<WebRequestRef>& finished) {
   const auto now = Clock::now();
   for (size_t i = transfers_.size(); i-- > 0;) {
     Transfer& t = *transfers_[i];
+    // A request queued for a free connection is not stalled; its clock starts when curl
+    // takes it up (curl reports progress only for transfers it works on).
+    const bool driven = std::exchange(t.driven, false);
+    if (!driven) t.lastActivity = now;
     if (now - t.lastActivity < limit) continue;
     WebRequest& r = *t.request;
     r.connectionError_ = true;

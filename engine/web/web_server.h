@@ -20,6 +20,7 @@ namespace engine {
 struct WebSettings {
   float connectSeconds = 30;  // from start until the connection stands
   float stallSeconds = 60;    // longest time without a byte sent or received
+  int maxHostConnections = 6; // connections at once to one host; more requests queue (0: any)
   std::string caFile;         // extra authorities file (PEM); empty: the system's
 };
 

@@ -98,6 +98,22 @@ TEST_F(Requests, StalledServerEndsAtTheStallTimeOut) {
   EXPECT_EQ(web_->InFlight(), 0u);
 }
 
+TEST_F(Requests, RequestsQueuedForAConnectionAreNotStalled) {
+  // One connection: each request waits for the ones before it longer than the stall limit,
+  // but is never itself silent that long once it runs.
+  engine::WebSettings oneAtATime;
+  oneAtATime.maxHostConnections = 1;
+  oneAtATime.stallSeconds = 0.5f;
+  engine::WebServer::SetSettings(oneAtATime);
+  std::vector<engine::WebRequestRef> requests;
+  for (int i = 0; i < 3; ++i) requests.push_back(Sent(engine::WebRequest::Get(server.Url("/after/200"))));
+  ASSERT_TRUE(FramesUntil([&] { return requests.back()->IsDone(); }));
+  for (auto& r : requests) {
+    EXPECT_FALSE(r->IsConnectionError()) << r->Error();
+    EXPECT_EQ(r->Text(), "200");
+  }
+}
+
 TEST_F(Requests, NonAsciiBodyArrivesByteForByte) {
   auto r = Sent(engine::WebRequest::Get(server.Url("/text")));
   ASSERT_TRUE(Finish(r));
@@ -124,6 +140,9 @@ TEST_F(Requests, FormPostIsUrlEncoded) {
 TEST_F(Requests, ManyInFlightCompleteInTheirOwnOrderOnLaterFrames) {
   // Request i answers after (count - 1 - i) * 25 ms, so they finish in reverse order.
   constexpr int kCount = 10;
+  engine::WebSettings allAtOnce;
+  allAtOnce.maxHostConnections = kCount;  // none queued, so the server's delays set the order
+  engine::WebServer::SetSettings(allAtOnce);
   std::vector<engine::WebRequestRef> requests;
   std::vector<int> finished;
   for (int i = 0; i < kCount; ++i) {
