@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/ui/screen.h"
+#include "engine/render/screen.h"
 
 namespace engine {
 

@@ -46,7 +46,7 @@ std::unique_ptr<Font> Font::Open(const std::string& path) {
     return nullptr;
   }
   font->face_ = face;
-  font->atlas_ = std::make_shared<Bitmap>(kAtlasSize, kAtlasSize);
+  font->atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize);
   return font;
 }
 
@@ -139,21 +139,22 @@ const Font::Glyph* Font::GetGlyph(uint32_t codepoint, int pixels) {
     if (!Place(g.width, g.height, x, y)) {
       // Full: start a fresh atlas; glyphs are made again as they are met.
       glyphs_.clear();
-      std::fill(atlas_->rgba.begin(), atlas_->rgba.end(), 0);
+      std::vector<uint8_t>& cleared = atlas_->MutablePixels();
+      std::fill(cleared.begin(), cleared.end(), 0);
       shelfX_ = shelfY_ = 1;
       shelfH_ = 0;
       if (!Place(g.width, g.height, x, y)) return nullptr;
     }
+    std::vector<uint8_t>& px = atlas_->MutablePixels();  // rows from the top down
     for (int row = 0; row < g.height; ++row)
       for (int col = 0; col < g.width; ++col) {
-        uint8_t* p = atlas_->At(x + col, y + row);
+        uint8_t* p = &px[(static_cast<size_t>(y + row) * kAtlasSize + static_cast<size_t>(x + col)) * 4];
         p[0] = p[1] = p[2] = 255;
         p[3] = slot->bitmap.buffer[row * slot->bitmap.pitch + col];
       }
-    ++atlas_->version;
     float s = static_cast<float>(kAtlasSize);
-    g.uvMin = {static_cast<float>(x) / s, static_cast<float>(y) / s};
-    g.uvMax = {static_cast<float>(x + g.width) / s, static_cast<float>(y + g.height) / s};
+    g.uvMin = {static_cast<float>(x) / s, 1 - static_cast<float>(y + g.height) / s};
+    g.uvMax = {static_cast<float>(x + g.width) / s, 1 - static_cast<float>(y) / s};
   }
   return &(glyphs_[key] = g);
 }

@@ -14,7 +14,7 @@ Color Graphic::DrawColor() const {
 RectTransform* Graphic::GetRectTransform() const { return GetObject().GetComponent<RectTransform>(); }
 
 void Graphic::AddQuad(const UiDrawContext& ctx, Vec2 localMin, Vec2 localMax, Vec2 uvMin, Vec2 uvMax, Color color,
-                      std::shared_ptr<const Bitmap> bitmap) {
+                      std::shared_ptr<Texture> texture) {
   if (color.a <= 0) return;
   Vec2 corners[4] = {localMin, {localMax.x, localMin.y}, localMax, {localMin.x, localMax.y}};
   Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
@@ -28,7 +28,7 @@ void Graphic::AddQuad(const UiDrawContext& ctx, Vec2 localMin, Vec2 localMax, Ve
   Vec2 a = ctx.canvas->ToScreen(ctx.toCanvas.MultiplyPoint3x4(Vec3(localMin, 0)).xy());
   if (a.x > lo.x) std::swap(uvMin.x, uvMax.x);
   if (a.y > lo.y) std::swap(uvMin.y, uvMax.y);
-  ctx.out->push_back({lo, hi, uvMin, uvMax, color, std::move(bitmap)});
+  ctx.out->push_back({lo, hi, uvMin, uvMax, color, std::move(texture), std::nullopt});
 }
 
 const std::shared_ptr<const Sprite>& Image::GetSprite() {
@@ -50,10 +50,10 @@ void Image::Build(const UiDrawContext& ctx) {
   if (!rt) return;
   UiRect r = rt->GetRect();
   const auto& sprite = GetSprite();
-  Vec2 uv0{0, 1}, uv1{1, 0};  // picture points at the min and max corners
+  Vec2 uv0{0, 0}, uv1{1, 1};  // picture points at the min and max corners
   if (sprite) {
-    uv0 = {sprite->uvMin.x, sprite->uvMax.y};
-    uv1 = {sprite->uvMax.x, sprite->uvMin.y};
+    uv0 = sprite->uvMin;
+    uv1 = sprite->uvMax;
   }
   Vec2 lo = r.min, hi = r.Max();
   if (type == Type::Filled && fillAmount_ < 1) {
@@ -77,15 +77,14 @@ void Image::Build(const UiDrawContext& ctx) {
       }
     }
   }
-  AddQuad(ctx, lo, hi, uv0, uv1, DrawColor(), sprite ? sprite->bitmap : nullptr);
+  AddQuad(ctx, lo, hi, uv0, uv1, DrawColor(), sprite ? sprite->texture : nullptr);
 }
 
 void RawImage::Build(const UiDrawContext& ctx) {
   RectTransform* rt = GetRectTransform();
   if (!rt) return;
   UiRect r = rt->GetRect();
-  // uvRect has v up from the bottom; quads want v down from the top row.
-  Vec2 uv0{uvRect.x, 1 - uvRect.y}, uv1{uvRect.x + uvRect.z, 1 - (uvRect.y + uvRect.w)};
+  Vec2 uv0{uvRect.x, uvRect.y}, uv1{uvRect.x + uvRect.z, uvRect.y + uvRect.w};
   AddQuad(ctx, r.min, r.Max(), uv0, uv1, DrawColor(), texture);
 }
 

@@ -7,28 +7,19 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
-#include "engine/ui/bitmap.h"
+#include "engine/render/overlay.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
 class Canvas;
 
-// One textured, tinted rectangle on the screen, in pixels with y up. uvMin is the picture
-// point at the min corner and uvMax at the max corner (v = 0 is the picture's top row).
-// A null bitmap draws plain colour.
-struct UiQuad {
-  Vec2 min, max;                        // screen pixels, y up
-  Vec2 uvMin{0, 1}, uvMax{1, 0};        // picture corners
-  Color color;                          // multiplies the picture
-  std::shared_ptr<const Bitmap> bitmap; // null: plain colour
-};
-
 // Where an element draws: its canvas and the matrix from its own space to canvas units.
 struct UiDrawContext {
   const Canvas* canvas = nullptr;
   Mat4 toCanvas;
-  std::vector<UiQuad>* out = nullptr;
+  std::vector<OverlayQuad>* out = nullptr;
 };
 
 class Graphic : public Component {
@@ -48,7 +39,7 @@ class Graphic : public Component {
  protected:
   // A rectangle of own space (pivot origin) as a screen quad: the bounds of its corners.
   static void AddQuad(const UiDrawContext& ctx, Vec2 localMin, Vec2 localMax, Vec2 uvMin, Vec2 uvMax, Color color,
-                      std::shared_ptr<const Bitmap> bitmap);
+                      std::shared_ptr<Texture> texture);
 
  private:
   Color tint_ = Color::White();  // set by a button, toggle or slider for its look
@@ -83,8 +74,8 @@ class Image : public Graphic {
 
 class RawImage : public Graphic {
  public:
-  std::shared_ptr<const Bitmap> texture;   // null: plain colour
-  Vec4 uvRect{0, 0, 1, 1};                  // x, y, width, height of the picture to show
+  std::shared_ptr<Texture> texture;        // null: plain colour
+  Vec4 uvRect{0, 0, 1, 1};                 // x, y (from the bottom-left), width, height
 
   void Build(const UiDrawContext& ctx) override;
 };

@@ -1,24 +1,8 @@
 #include <cmath>
-#include <filesystem>
 #include <map>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/ui/bitmap.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/ui/sprite.h"
 
 namespace engine {
 namespace {
@@ -75,17 +59,18 @@ float Coverage(SpriteShape shape, int x, int y, float n) {
 
 std::shared_ptr<const Sprite> MakeShape(SpriteShape shape, const char* name) {
   const int n = 128;
-  auto bitmap = std::make_shared<Bitmap>(n, n);
+  auto texture = std::make_shared<Texture>(n, n);
+  std::vector<uint8_t>& px = texture->MutablePixels();
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       float alpha = Coverage(shape, x, y, static_cast<float>(n));
-      uint8_t* p = bitmap->At(x, y);
+      uint8_t* p = &px[(static_cast<size_t>(y) * n + static_cast<size_t>(x)) * 4];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(std::lround(alpha * 255));
     }
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
-  sprite->bitmap = std::move(bitmap);
+  sprite->texture = std::move(texture);
   return sprite;
 }
 
@@ -114,26 +99,18 @@ std::shared_ptr<const Sprite> Sprite::Shape(SpriteShape shape) {
 }
 
 std::shared_ptr<const Sprite> Sprite::Load(std::string_view resourcePath) {
-  Engine* e = Engine::Current();
-  std::filesystem::path root = e ? e->GetTemplates().ContentRoot() : std::filesystem::path("content");
-  std::filesystem::path file = root / "Resources" / (std::string(resourcePath) + ".png");
   auto& loaded = Loaded();
-  if (auto it = loaded.find(file.string()); it != loaded.end()) return it->second;
+  if (auto it = loaded.find(resourcePath); it != loaded.end()) return it->second;
   std::shared_ptr<const Sprite> result;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
-    Log::Warning("Sprite: cannot load " + file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
-  } else {
-    auto bitmap = std::make_shared<Bitmap>(w, h);
-    std::copy(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, bitmap->rgba.begin());
-    stbi_image_free(pixels);
+  if (auto texture = Texture::LoadResource(resourcePath)) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::string(resourcePath);
-    sprite->bitmap = std::move(bitmap);
+    sprite->texture = std::move(texture);
     result = std::move(sprite);
+  } else {
+    Log::Warning("Sprite: no picture at Resources/" + std::string(resourcePath) + ".png");
   }
-  loaded[file.string()] = result;
+  loaded[std::string(resourcePath)] = result;
   return result;
 }
 

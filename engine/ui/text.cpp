@@ -137,7 +137,7 @@ void Text::Build(const UiDrawContext& ctx) {
         float left = x + static_cast<float>(g->bearingX), gtop = baseline - static_cast<float>(g->bearingY);
         Vec2 lo{r.min.x + left / k, r.Max().y - (gtop + static_cast<float>(g->height)) / k};
         Vec2 hi{r.min.x + (left + static_cast<float>(g->width)) / k, r.Max().y - gtop / k};
-        AddQuad(ctx, lo, hi, {g->uvMin.x, g->uvMax.y}, {g->uvMax.x, g->uvMin.y}, c, atlas);
+        AddQuad(ctx, lo, hi, g->uvMin, g->uvMax, c, atlas);
       }
       x += g->advance;
     }

@@ -14,7 +14,7 @@ namespace engine {
 class Font {
  public:
   struct Glyph {
-    Vec2 uvMin, uvMax;     // in the atlas, v down; top-left and bottom-right
+    Vec2 uvMin, uvMax;     // in the atlas, (0,0) its bottom-left
     int width = 0, height = 0;
     int bearingX = 0;      // pen to the bitmap's left edge
     int bearingY = 0;      // baseline to the bitmap's top edge
@@ -36,7 +36,7 @@ class Font {
   const Glyph* GetGlyph(uint32_t codepoint, int pixels);
   float LineHeight(int pixels);
   float Ascender(int pixels);
-  const std::shared_ptr<Bitmap>& Atlas() const { return atlas_; }
+  const std::shared_ptr<Texture>& Atlas() const { return atlas_; }
   const std::string& Path() const { return path_; }
 
  private:
@@ -50,7 +50,7 @@ class Font {
   int sizeNow_ = 0;
   std::unordered_map<uint64_t, Glyph> glyphs_;  // (pixels << 32 | codepoint); width 0: none
   std::unordered_map<int, std::pair<float, float>> metrics_;  // pixels -> line height, ascender
-  std::shared_ptr<Bitmap> atlas_;
+  std::shared_ptr<Texture> atlas_;
   int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
 };
 

@@ -3,7 +3,7 @@
 // images, text labels and widgets that the pointer presses.
 //
 // FEATURES
-//   Screen: the size the UI is laid out for (set by the window; 540 x 1124 headless)
+//   layout for engine/render's Screen size (the window's, or 540 x 1124 headless)
 //   Canvas + CanvasScaler: fit 1080 x 2248 (by width, height or a blend) to the screen; higher
 //   sort orders draw above and are hit first
 //   RectTransform: anchors, pivot, anchored position and size inside the parent's rectangle;
@@ -20,12 +20,13 @@
 //   a missing font is one log line and labels draw nothing
 //
 // DEPENDENCIES
-//   engine/core, engine/input (the pointer), engine/math, FreeType, stb_image (PNG)
-#include "engine/ui/bitmap.h"
+//   engine/core, engine/input (the pointer), engine/render (textures, the overlay, the
+//   screen size), engine/math, FreeType
+#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/screen.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_server.h"

@@ -173,7 +173,7 @@ void UiServer::Render() {
     UiDrawContext ctx{el.canvas, el.toCanvas, &quads_};
     el.graphic->Build(ctx);
   }
-  if (sink_) sink_(quads_);
+  for (const OverlayQuad& q : quads_) Overlay::Submit(q);
 }
 
 }  // namespace engine

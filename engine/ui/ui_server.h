@@ -2,7 +2,6 @@
 // The UI server: each frame it lays out every canvas, runs the pointer over the raycast
 // targets (top-most first: later canvases by sort order, later siblings above earlier ones)
 // and, in the render turn, turns the visible graphics into screen quads for the overlay.
-#include <functional>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -21,7 +20,7 @@ class UiServer : public EngineServer {
 
   // Takes its turn after the input server: layout, then the pointer.
   void BeginFrame() override;
-  // Layout again (hooks and tweens moved things), then the quads, handed to the sink.
+  // Layout again (hooks and tweens moved things), then the quads, submitted to the overlay.
   void Render() override;
 
   // Brings every element's anchored and local positions into step.
@@ -34,10 +33,8 @@ class UiServer : public EngineServer {
   // has that id) is over a raycast target.
   static bool IsPointerOverUi(int fingerId = -1);
 
-  // What the last render turn drew, bottom first.
-  const std::vector<UiQuad>& Quads() const { return quads_; }
-  // Receives the quads every render turn (the window's overlay).
-  void SetQuadSink(std::function<void(const std::vector<UiQuad>&)> sink) { sink_ = std::move(sink); }
+  // What the last render turn submitted to the overlay, bottom first.
+  const std::vector<OverlayQuad>& Quads() const { return quads_; }
 
  private:
   struct Element {
@@ -50,8 +47,7 @@ class UiServer : public EngineServer {
   void RunPointer();
   void UpdateHover(SceneObject* hit, const PointerEventData& e);
 
-  std::vector<UiQuad> quads_;
-  std::function<void(const std::vector<UiQuad>&)> sink_;
+  std::vector<OverlayQuad> quads_;
   // The primary pointer.
   std::vector<Ref<SceneObject>> hovered_;  // the hit and its ancestors, innermost first
   Ref<SceneObject> pressed_;   // received down (or will receive up)

@@ -7,7 +7,7 @@ using quillo::test::UiFixture;
 using LayoutTest = UiFixture;
 
 // The first quad drawn for a graphic on the given object.
-const engine::UiQuad* QuadOf(engine::UiServer& ui, size_t index) {
+const engine::OverlayQuad* QuadOf(engine::UiServer& ui, size_t index) {
   return index < ui.Quads().size() ? &ui.Quads()[index] : nullptr;
 }
 
@@ -46,12 +46,12 @@ TEST_F(LayoutTest, AnchoredElementsKeepTheirPlaceAtTwoWindowSizes) {
     engine::Screen::SetSize(k.w, k.h);
     h.Frames(1);
     ASSERT_EQ(ui->Quads().size(), 2u);
-    const engine::UiQuad& b = *QuadOf(*ui, 0);
+    const engine::OverlayQuad& b = *QuadOf(*ui, 0);
     EXPECT_NEAR(b.max.x, static_cast<float>(k.w) - 20 * k.scale, 1e-3) << k.w;
     EXPECT_NEAR(b.max.y, static_cast<float>(k.h) - 30 * k.scale, 1e-3) << k.w;
     EXPECT_NEAR(b.max.x - b.min.x, 200 * k.scale, 1e-3);
     EXPECT_NEAR(b.max.y - b.min.y, 100 * k.scale, 1e-3);
-    const engine::UiQuad& p = *QuadOf(*ui, 1);
+    const engine::OverlayQuad& p = *QuadOf(*ui, 1);
     EXPECT_NEAR(p.min.x, 50 * k.scale, 1e-3);
     EXPECT_NEAR(p.min.y, 50 * k.scale, 1e-3);
     EXPECT_NEAR(p.max.x, static_cast<float>(k.w) - 50 * k.scale, 1e-3);
@@ -105,12 +105,13 @@ TEST_F(LayoutTest, HiddenAndTransparentGraphicsDrawNothingAndFillCutsTheQuad) {
   off->GetObject().SetActive(false);
   h.Frames(1);
   ASSERT_EQ(ui->Quads().size(), 1u);
-  const engine::UiQuad& q = ui->Quads()[0];
+  const engine::OverlayQuad& q = ui->Quads()[0];
   EXPECT_NEAR(q.max.x - q.min.x, 100 * 0.5f, 1e-3);
   EXPECT_NEAR(q.min.x, Px({-200, 0}).x, 1e-3);
   EXPECT_NEAR(q.uvMax.x, 0.25f, 1e-5);
-  ASSERT_TRUE(q.bitmap);
-  EXPECT_EQ(q.bitmap->width, 128);
+  ASSERT_TRUE(q.texture);
+  EXPECT_EQ(q.texture->Width(), 128);
+  EXPECT_EQ(engine::Overlay::Items().size(), 1u) << "the frame's quads went to the overlay";
 }
 
 TEST(SpriteShapes, AreFilledWhereTheShapeIsAndClearOutside) {
@@ -123,14 +124,14 @@ TEST(SpriteShapes, AreFilledWhereTheShapeIsAndClearOutside) {
   };
   for (const Case& c : cases) {
     auto s = engine::Sprite::Shape(c.shape);
-    ASSERT_TRUE(s && s->bitmap);
-    EXPECT_EQ(s->bitmap->At(1, 1)[3] > 128, c.cornerFilled) << s->name;
-    EXPECT_EQ(s->bitmap->At(64, 64)[3] > 128, c.centreFilled) << s->name;
+    ASSERT_TRUE(s && s->texture);
+    EXPECT_EQ(s->texture->GetPixel(1, 1).a > 0.5f, c.cornerFilled) << s->name;
+    EXPECT_EQ(s->texture->GetPixel(64, 64).a > 0.5f, c.centreFilled) << s->name;
   }
   // The star's top point is filled, the space between two points is not.
   auto star = engine::Sprite::Shape(engine::SpriteShape::Star);
-  EXPECT_GT(star->bitmap->At(64, 6)[3], 128);
-  EXPECT_LT(star->bitmap->At(30, 20)[3], 128);
+  EXPECT_GT(star->texture->GetPixel(64, 121).a, 0.5f);
+  EXPECT_LT(star->texture->GetPixel(30, 107).a, 0.5f);
   EXPECT_EQ(engine::Sprite::ShapeByName("hexagon"), engine::SpriteShape::None);
 }
 

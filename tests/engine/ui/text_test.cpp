@@ -23,7 +23,7 @@ TEST_F(TextTest, AMissingFontIsLoggedOnceAndTextIsSkipped) {
   h.Frames(5);
   EXPECT_EQ(h.Count(engine::LogLevel::Error, "/nowhere/missing-font.ttf"), 1);
   ASSERT_EQ(ui->Quads().size(), 1u) << "only the image draws";
-  EXPECT_EQ(ui->Quads()[0].bitmap, img->GetSprite() ? img->GetSprite()->bitmap : nullptr);
+  EXPECT_EQ(ui->Quads()[0].texture, img->GetSprite() ? img->GetSprite()->texture : nullptr);
 }
 
 TEST_F(TextTest, ChineseAndLatinGlyphsDrawFromTheAtlas) {
@@ -35,8 +35,15 @@ TEST_F(TextTest, ChineseAndLatinGlyphsDrawFromTheAtlas) {
   // Six visible glyphs: two Chinese, four Latin (the space has no picture).
   ASSERT_EQ(ui->Quads().size(), 6u);
   for (const auto& q : ui->Quads()) {
-    EXPECT_EQ(q.bitmap, font->Atlas());
+    EXPECT_EQ(q.texture, font->Atlas());
     EXPECT_EQ(q.color, (engine::Color{1, 0, 0, 0.5f}));
+    // The quad's part of the atlas holds the glyph's coverage.
+    const engine::Texture& atlas = *q.texture;
+    float ink = 0;
+    for (int y = static_cast<int>(q.uvMin.y * 1024); y < static_cast<int>(q.uvMax.y * 1024); ++y)
+      for (int x = static_cast<int>(q.uvMin.x * 1024); x < static_cast<int>(q.uvMax.x * 1024); ++x)
+        ink += atlas.GetPixel(x, y).a;
+    EXPECT_GT(ink, 5);
   }
   // Left to right, and the Chinese glyphs are about a full em wide (20 pixels at half scale).
   EXPECT_LT(ui->Quads()[0].max.x, ui->Quads()[1].min.x + 1);
