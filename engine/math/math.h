@@ -6,6 +6,7 @@
 //   Quat with Euler degrees applied z, x, y; look, from-to and angle-axis rotations; slerp
 //   Mat4, column-major, with TRS, inverse and the two camera projections
 //   Color with hex parsing and interpolation
+//   Ray: an origin and a direction
 //   Clamp, Clamp01, Lerp, InverseLerp, Repeat, PingPong, DeltaAngle, Approximately
 //
 // DEPENDENCIES
@@ -13,5 +14,6 @@
 #include "engine/math/color.h"
 #include "engine/math/matrix.h"
 #include "engine/math/quaternion.h"
+#include "engine/math/ray.h"
 #include "engine/math/scalar.h"
 #include "engine/math/vector.h"

@@ -3,19 +3,13 @@
 #include <limits>
 
 #include "engine/math/math.h"
+#include "engine/math/ray.h"
 
 namespace engine {
 
 class Collider;
 class Rigidbody;
 class Transform;
-
-struct Ray {
-  Vec3 origin;     // where the ray starts, world space
-  Vec3 direction;  // which way it goes; need not be of unit length
-
-  Vec3 GetPoint(float distance) const { return origin + direction.Normalized() * distance; }
-};
 
 struct RaycastHit {
   Vec3 point;                     // where the ray met the collider, world space
