@@ -13,6 +13,8 @@
 //   Limits: a connect time-out and a stall time-out (no bytes either way), generous defaults
 //   A request tied to an owning component ends without calling back once it is destroyed
 //   Routines wait with `co_await request->Wait();`
+//   engine/web/web_texture.h: WebTexture(request) makes an engine::Texture of an image fetch
+//   (header-only; link quillo_render where it is used)
 //
 //   auto r = engine::WebRequest::Get("https://example.org/Version.txt");
 //   r->SetOwner(this);

@@ -2,6 +2,7 @@
 // certificate checks on HTTPS.
 #include <fstream>
 
+#include "engine/web/web_texture.h"
 #include "loopback_server.h"
 #include "web_test_support.h"
 
@@ -83,6 +84,10 @@ TEST_F(Files, ImageFetchDecodesPixelsFromFileAndServer) {
     EXPECT_EQ(r->Image()->width, 2);
     EXPECT_EQ(r->Image()->height, 1);
     EXPECT_EQ(r->Image()->rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+    std::shared_ptr<engine::Texture> texture = engine::WebTexture(*r);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(texture->Pixels(), r->Image()->rgba);
   }
 }
 
@@ -92,6 +97,7 @@ TEST_F(Files, BytesThatAreNoImageGiveAnErrorAndNoPixels) {
   auto r = Sent(engine::WebRequest::GetImage("file://" + file.string()));
   ASSERT_TRUE(Finish(r));
   EXPECT_FALSE(r->Image().has_value());
+  EXPECT_EQ(engine::WebTexture(*r), nullptr);
   EXPECT_NE(r->Error(), "");
   EXPECT_EQ(r->Body(), "this is text, not a picture");
 }
