@@ -1,6 +1,8 @@
 // Requests against a real loopback server: what each kind of answer reports.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "loopback_server.h"
 #include "web_test_support.h"
@@ -34,6 +36,13 @@ class Requests : public WebTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1])));
       res.set_content(req.matches[1], "text/plain");
     });
+    // /turn/i answers once the engine has completed request i + 1 (see the ordering test).
+    r.Get(R"(/turn/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      const int i = std::stoi(req.matches[1]);
+      std::unique_lock lock(turnMutex);
+      turnChanged.wait_for(lock, std::chrono::seconds(5), [&] { return lastCompleted == i + 1; });
+      res.set_content(req.matches[1], "text/plain");
+    });
     r.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       std::string out = req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Token") + "|" + req.body;
       for (const auto& [name, value] : req.params) out += "|" + name + "=" + value;
@@ -42,6 +51,11 @@ class Requests : public WebTest {
     server.Start();
   }
 
+  // Declared before the server, whose handler threads use them until it stops.
+  std::mutex turnMutex;
+  std::condition_variable turnChanged;
+  static constexpr int kTurns = 10;
+  int lastCompleted = kTurns;  // index of the /turn request the engine completed last
   LoopbackServer server;
 };
 
@@ -138,24 +152,33 @@ TEST_F(Requests, FormPostIsUrlEncoded) {
 }
 
 TEST_F(Requests, ManyInFlightCompleteInTheirOwnOrderOnLaterFrames) {
-  // Request i answers after (count - 1 - i) * 25 ms, so they finish in reverse order.
-  constexpr int kCount = 10;
+  // The server answers request i only once the engine has completed request i + 1, so they
+  // can only finish in reverse order of sending, and only if all are in flight together.
+  constexpr int kCount = kTurns;
   engine::WebSettings allAtOnce;
-  allAtOnce.maxHostConnections = kCount;  // none queued, so the server's delays set the order
+  allAtOnce.maxHostConnections = kCount;
   engine::WebServer::SetSettings(allAtOnce);
   std::vector<engine::WebRequestRef> requests;
   std::vector<int> finished;
   for (int i = 0; i < kCount; ++i) {
-    auto r = engine::WebRequest::Get(server.Url("/after/" + std::to_string((kCount - 1 - i) * 25)));
-    r->OnDone([&finished, i](engine::WebRequest&) { finished.push_back(i); });
+    auto r = engine::WebRequest::Get(server.Url("/turn/" + std::to_string(i)));
+    r->OnDone([&, i](engine::WebRequest&) {
+      finished.push_back(i);
+      {
+        std::lock_guard lock(turnMutex);
+        lastCompleted = i;
+      }
+      turnChanged.notify_all();
+    });
     requests.push_back(Sent(r));
   }
   EXPECT_EQ(web_->InFlight(), size_t(kCount));
   EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](auto& r) { return r->IsDone(); }));
   ASSERT_TRUE(FramesUntil([&] { return finished.size() == kCount; }));
-  for (int i = 0; i < kCount; ++i) EXPECT_EQ(requests[i]->Text(), std::to_string((kCount - 1 - i) * 25));
-  EXPECT_EQ(finished.front(), kCount - 1);
-  EXPECT_EQ(finished.back(), 0);
+  std::vector<int> reverse;
+  for (int i = kCount - 1; i >= 0; --i) reverse.push_back(i);
+  EXPECT_EQ(finished, reverse);
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(requests[i]->Text(), std::to_string(i));
   EXPECT_EQ(web_->InFlight(), 0u);
 }
 
