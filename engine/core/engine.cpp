@@ -70,6 +70,14 @@ void Engine::PhysicsSteps(float scaledDelta) {
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
+void Engine::RenderServers() {
+  std::vector<EngineServer*> order;
+  for (auto& s : servers_) order.push_back(s.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](EngineServer* a, EngineServer* b) { return a->RenderOrder() < b->RenderOrder(); });
+  for (EngineServer* s : order) s->Render();
+}
+
 void Engine::Frame() { Frame(clock_->NextFrame(targetFrameRate_)); }
 
 void Engine::Frame(float seconds) {
@@ -83,7 +91,7 @@ void Engine::Frame(float seconds) {
   routines_.Resume();
   for (auto& s : servers_) s->AfterRoutines(Time::DeltaTime());
   scene_->RunLateHooks();
-  for (auto& s : servers_) s->Render();
+  RenderServers();
   scene_->FlushDestroys();
   templates_->Store().FlushDestroys();
   for (auto& s : servers_) s->EndFrame();

@@ -81,6 +81,7 @@ class Engine {
  private:
   void PhysicsSteps(float scaledDelta);
   void SwitchScene();
+  void RenderServers();
 
   std::vector<std::unique_ptr<EngineServer>> servers_;
   std::unique_ptr<Templates> templates_;

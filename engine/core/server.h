@@ -15,6 +15,9 @@ class EngineServer {
   virtual void Render() {}                     // after late hooks
   virtual void EndFrame() {}                   // after deferred destroys
   virtual void OnSceneLoaded() {}              // a new scene replaced the old one
+  // Servers render in ascending order (ties in the order they were added): whatever draws
+  // into the frame goes before the window that presents it.
+  virtual int RenderOrder() const { return 0; }
 };
 
 }  // namespace engine

@@ -28,7 +28,8 @@ struct WindowOptions {
 };
 
 struct FrameTimes {
-  double drawMs = 0;     // issuing the frame's GL work (our code)
+  double drawMs = 0;     // drawing the frame, driver calls included
+  double driverMs = 0;   // of that, inside the driver's draw and upload calls
   double presentMs = 0;  // waiting for the GPU and swapping
 };
 
@@ -50,6 +51,8 @@ class Window : public EngineServer {
 
   void BeginFrame() override;
   void Render() override;
+  // Presents after every other server has drawn (the UI's overlay quads among them).
+  int RenderOrder() const override { return 1000; }
 
   // Draws the current frame again and writes what the window shows as a PNG (24-bit RGB).
   bool Screenshot(const std::string& path);

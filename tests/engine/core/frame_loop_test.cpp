@@ -107,3 +107,28 @@ TEST(Routines, ExceptionIsLoggedAndTheRoutineEnds) {
 
 }  // namespace
 }  // namespace quillo::test
+
+namespace quillo::test {
+namespace {
+
+struct Recorder : engine::EngineServer {
+  Recorder(std::vector<std::string>& log, std::string name, int order) : log(log), name(std::move(name)), order(order) {}
+  void BeginFrame() override { log.push_back(name + ".begin"); }
+  void Render() override { log.push_back(name + ".render"); }
+  int RenderOrder() const override { return order; }
+  std::vector<std::string>& log;
+  std::string name;
+  int order;
+};
+
+TEST(FrameLoop, ServersTakeTurnsInOrderAndPresentersRenderLast) {
+  Harness h;
+  std::vector<std::string> log;
+  h.Engine().AddServer<Recorder>(log, "window", 1000);
+  h.Engine().AddServer<Recorder>(log, "ui", 0);
+  h.Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"window.begin", "ui.begin", "ui.render", "window.render"}));
+}
+
+}  // namespace
+}  // namespace quillo::test
