@@ -3,8 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <mutex>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -21,6 +21,14 @@ namespace engine {
 namespace {
 
 uint64_t g_nextGeneration = 1;
+
+// Adds the time of one driver call to a total.
+template <class F>
+void TimeDriver(double& totalMs, F&& call) {
+  auto start = std::chrono::steady_clock::now();
+  call();
+  totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 GlRenderer* g_live = nullptr;
 std::vector<unsigned> g_deadTextures;  // names of freed textures, deleted at the next frame
 
@@ -266,6 +274,7 @@ void GlRenderer::Upload(const Mesh& mesh) {
 }
 
 void GlRenderer::DrawFrame(int width, int height) {
+  driverMs_ = 0;
   ReleasePending();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -397,7 +406,7 @@ void GlRenderer::DrawMesh(const Mesh& mesh, const Mat4& model, const Mat4& viewP
   glUniform1i(mu_.useTex, mat.texture ? 1 : 0);
   if (mat.texture) BindTexture(mat.texture.get());
   glBindVertexArray(mesh.gpu.vao);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+  TimeDriver(driverMs_, [&] { glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr); });
   glBindVertexArray(0);
 }
 
@@ -410,8 +419,10 @@ void GlRenderer::DrawImmediate(const std::vector<Vertex>& verts, const Mat4& mvp
   if (texture) BindTexture(texture);
   glBindVertexArray(immVao_);
   glBindBuffer(GL_ARRAY_BUFFER, immVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+  TimeDriver(driverMs_, [&] {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+  });
   glBindVertexArray(0);
   glUseProgram(meshProgram_);
 }

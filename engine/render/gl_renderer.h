@@ -27,6 +27,9 @@ class GlRenderer {
   // RGBA of the screen's back buffer, rows bottom first.
   bool ReadScreen(int x, int y, int w, int h, std::vector<uint8_t>& rgba);
   uint64_t Generation() const { return generation_; }
+  // Time the last DrawFrame spent inside the driver's draw and upload calls: with a software
+  // rasteriser the vertex work runs there, on our thread, and is not our code's cost.
+  double DriverMs() const { return driverMs_; }
 
  private:
   struct Vertex {
@@ -47,6 +50,7 @@ class GlRenderer {
   struct MeshUniforms { int mvp, normalMat, color, useTex, lit, tex, lightDir; } mu_{};
   struct ImmUniforms { int mvp, mode, tex; } iu_{};
   std::vector<Vertex> scratch_;
+  double driverMs_ = 0;
 };
 
 }  // namespace engine

@@ -45,7 +45,7 @@ std::shared_ptr<Mesh> MakeCube() {
 
 std::shared_ptr<Mesh> MakeSphere() {
   Builder b;
-  const int rings = 16, segments = 24;
+  const int rings = 12, segments = 20;  // enough for balloons; vertex work is most of a frame on llvmpipe
   for (int r = 0; r <= rings; ++r) {
     float v = static_cast<float>(r) / rings, phi = v * kPi;
     for (int s = 0; s <= segments; ++s) {

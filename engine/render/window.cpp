@@ -113,6 +113,7 @@ void Window::Render() {
   auto start = std::chrono::steady_clock::now();
   renderer_->DrawFrame(drawW_, drawH_);
   times_.drawMs = MsSince(start);
+  times_.driverMs = renderer_->DriverMs();
   auto present = std::chrono::steady_clock::now();
   if (options_.finishBeforePresent) glFinish();
   SDL_GL_SwapWindow(window_);

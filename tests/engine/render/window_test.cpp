@@ -124,3 +124,32 @@ TEST_F(WindowShot, ParticlesAndTrailLeaveColourOnTheScreen) {
 
 }  // namespace
 }  // namespace quillo::test
+
+namespace quillo::test {
+namespace {
+
+// The game's own render test scene, as `quillo --screenshot` draws it: lit shapes, so the
+// check is on the dominant channel where each object stands.
+TEST(RenderTestScene, LitShapesShowTheirColourOverTheBackground) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  engine::RegisterRenderComponents();
+  Harness h;
+  auto& window = h.Engine().AddServer<engine::Window>();
+  ASSERT_TRUE(window.IsOpen());
+  ASSERT_TRUE(h.Engine().LoadSceneNow("RenderTest"));
+  h.Frames(2);
+  auto shot = window.CaptureScreen();
+  ASSERT_TRUE(shot);
+  auto at = [&](const char* name) {
+    engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(h.Scene().Find(name)->GetTransform().GetPosition());
+    return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  engine::Color red = at("RedCube"), green = at("GreenBall"), blue = at("BlueCylinder");
+  EXPECT_GT(red.r, 2 * std::max(red.g, red.b)) << Describe(red);
+  EXPECT_GT(green.g, 2 * std::max(green.r, green.b)) << Describe(green);
+  EXPECT_GT(blue.b, 1.5f * std::max(blue.r, blue.g)) << Describe(blue);
+  EXPECT_TRUE(Near(shot->GetPixel(3, 3), Color::FromBytes(0x10, 0x20, 0x40)));
+}
+
+}  // namespace
+}  // namespace quillo::test
