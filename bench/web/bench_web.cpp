@@ -1,9 +1,11 @@
 // bench_web: downloads through the engine against the curl command-line tool, and the
 // archive digest against md5sum, on the same files.
 //
-//   engine_s    50 files of 1 MB from a loopback server, all sent at once, frames unpaced
+//   engine_s    50 files of 1 MB from a loopback server into a folder, all sent at once,
+//               each written out when it completes (as the hot update does), frames back to
+//               back as a headless tool runs them (sleeping on the sockets between frames)
 //   engine60_s  the same with frames paced at 60 per second, as the game runs
-//   curl_s      the same 50 URLs fetched by one `curl` process
+//   curl_s      the same 50 URLs fetched into the same folder by one `curl` process
 //   ratio       engine_s / curl_s (target: at most 1.2)
 //   md5_ratio   FileMd5Hex of a 100 MB file / `md5sum` of it (target: at most 1.1)
 #include <httplib.h>
@@ -32,7 +34,7 @@ namespace {
 constexpr int kFiles = 50;
 constexpr size_t kFileBytes = 1 << 20;
 constexpr size_t kBigBytes = size_t(100) << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 std::string RandomBytes(size_t size, unsigned seed) {
   std::mt19937_64 rng(seed);
@@ -54,19 +56,26 @@ double Best(F run) {
 int System(const std::string& command) { return std::system(command.c_str()); }
 
 // All files sent at once through the engine's web server; seconds until the last is done.
-double EngineRun(const std::vector<std::string>& urls, int frameRate) {
+double EngineRun(const std::vector<std::string>& urls, const fs::path& into, int frameRate) {
   engine::Engine engine;
   if (frameRate == 0) engine.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60));
   engine.SetTargetFrameRate(frameRate);
-  engine.AddServer<engine::WebServer>();
+  engine::WebServer& web = engine.AddServer<engine::WebServer>();
   const auto start = std::chrono::steady_clock::now();
   std::vector<engine::WebRequestRef> requests;
-  for (const std::string& url : urls) {
-    requests.push_back(engine::WebRequest::Get(url));
-    requests.back()->Send();
+  for (size_t i = 0; i < urls.size(); ++i) {
+    auto r = engine::WebRequest::Get(urls[i]);
+    r->OnDone([file = into / ("e" + std::to_string(i) + ".bin")](engine::WebRequest& done) {
+      std::ofstream(file, std::ios::binary).write(done.Body().data(), static_cast<std::streamsize>(done.Body().size()));
+    });
+    r->Send();
+    requests.push_back(r);
   }
   auto allDone = [&] { return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->IsDone(); }); };
-  while (!allDone()) engine.Frame();
+  while (!allDone()) {
+    if (frameRate == 0) web.WaitForActivity(10);
+    engine.Frame();
+  }
   const double seconds = Seconds(std::chrono::steady_clock::now() - start).count();
   for (auto& r : requests) {
     if (r->IsConnectionError() || r->StatusCode() != 200 || r->Body().size() != kFileBytes) {
@@ -77,9 +86,9 @@ double EngineRun(const std::vector<std::string>& urls, int frameRate) {
   return seconds;
 }
 
-double CurlRun(const std::vector<std::string>& urls) {
+double CurlRun(const std::vector<std::string>& urls, const fs::path& into) {
   std::string command = "curl -s --fail";
-  for (const std::string& url : urls) command += " -o /dev/null " + url;
+  for (size_t i = 0; i < urls.size(); ++i) command += " -o '" + (into / ("c" + std::to_string(i) + ".bin")).string() + "' " + urls[i];
   const auto start = std::chrono::steady_clock::now();
   if (System(command) != 0) {
     std::fprintf(stderr, "bench_web: curl failed\n");
@@ -114,10 +123,12 @@ int main() {
   for (int i = 0; i < kFiles; ++i)
     urls.push_back("http://127.0.0.1:" + std::to_string(port) + "/f" + std::to_string(i) + ".bin");
 
-  CurlRun(urls);  // warm-up: page cache, server threads
-  const double engineSeconds = Best([&] { return EngineRun(urls, 0); });
-  const double engine60Seconds = Best([&] { return EngineRun(urls, 60); });
-  const double curlSeconds = Best([&] { return CurlRun(urls); });
+  const fs::path into = dir / "downloads";
+  fs::create_directories(into);
+  CurlRun(urls, into);  // warm-up: page cache, server threads
+  const double engineSeconds = Best([&] { return EngineRun(urls, into, 0); });
+  const double engine60Seconds = Best([&] { return EngineRun(urls, into, 60); });
+  const double curlSeconds = Best([&] { return CurlRun(urls, into); });
   server.stop();
   serving.join();
 

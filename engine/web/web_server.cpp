@@ -232,6 +232,11 @@ void WebServer::BeginFrame() {
   for (const WebRequestRef& r : finished) Complete(r);
 }
 
+void WebServer::WaitForActivity(int maxMilliseconds) {
+  if (transfers_.empty() || !files_.empty() || maxMilliseconds <= 0) return;
+  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMilliseconds, nullptr);
+}
+
 void WebServer::CancelOrphans() {
   for (size_t i = transfers_.size(); i-- > 0;) {
     WebRequest& r = *transfers_[i]->request;

@@ -43,6 +43,10 @@ class WebServer : public EngineServer {
   bool Send(const WebRequestRef& request);
   void Abort(WebRequest& request);
   size_t InFlight() const { return transfers_.size() + files_.size(); }
+  // Sleeps until a request's socket is ready or the time passes (at once when nothing is
+  // waiting on the network). For headless tools that run frames back to back: the game's
+  // frame pacing sleeps anyway, a tool that spins would only take the CPU from the far end.
+  void WaitForActivity(int maxMilliseconds);
 
   void BeginFrame() override;
 
