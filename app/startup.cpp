@@ -7,7 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/settings_store.h"
-#include "engine/input/input.h"
+#include "engine/render/window.h"
+#include "app/engine_setup.h"
 
 namespace quillo {
 
@@ -20,15 +21,25 @@ int RunGame(const Options& options) {
   if (options.seed) engine::Random::Global().Seed(*options.seed);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
 
+  RegisterEngineComponents();
   engine::Engine eng;
-  eng.AddServer<engine::Input>();
+  AddServers(eng, {.window = !options.headless, .sound = !options.headless});
   if (options.headless) eng.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60));
+  engine::Window* window = eng.GetServer<engine::Window>();
+  if (options.screenshot && (!window || !window->IsOpen())) {
+    std::cerr << "quillo: --screenshot needs a window, and none could be opened (is there a display?)\n";
+    return 1;
+  }
 
   if (!eng.LoadSceneNow(options.scene)) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";
     return 1;
   }
   eng.Run(options.frames);
+  if (options.screenshot && !window->Screenshot(*options.screenshot)) {
+    std::cerr << "quillo: could not write the screenshot " << *options.screenshot << "\n";
+    return 1;
+  }
   engine::SettingsStore::Get().Close();
   return 0;
 }

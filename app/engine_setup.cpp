@@ -1,0 +1,34 @@
+#include "app/engine_setup.h"
+
+#include "engine/audio/audio.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "engine/web/web.h"
+
+namespace quillo {
+
+void RegisterEngineComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterAudioComponents();
+}
+
+void AddServers(engine::Engine& eng, const EngineSetup& setup) {
+  engine::Window* window = setup.window ? &eng.AddServer<engine::Window>() : nullptr;
+  auto& input = eng.AddServer<engine::Input>();
+  if (window) window->AttachPointer(input);
+  eng.AddServer<engine::UiServer>();
+  eng.AddServer<engine::PhysicsServer>();
+  eng.AddServer<engine::WebServer>();
+  eng.AddServer<engine::TweenServer>();
+  eng.AddServer<engine::AudioServer>(setup.sound ? engine::AudioServer::Mode::Auto : engine::AudioServer::Mode::Silent);
+}
+
+}  // namespace quillo

@@ -1,0 +1,84 @@
+// The quillo executable as a person starts it: flags, exit codes, a headless run and a
+// screenshot of a real window (the test run has a virtual display).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/texture.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string output;
+};
+
+Outcome Quillo(const std::string& args) {
+  std::string cmd = std::string(QUILLO_EXE) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 512> buf{};
+  while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int status = p ? pclose(p) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+fs::path TempDir(const char* name) {
+  fs::path d = fs::temp_directory_path() / (std::string("quillo-app-") + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  return d;
+}
+
+TEST(App, HelpVersionAndBadFlags) {
+  Outcome help = Quillo("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
+  Outcome version = Quillo("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.output.find("quillo "), std::string::npos);
+  const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png"};
+  for (const char* args : bad) {
+    Outcome r = Quillo(args);
+    EXPECT_NE(r.status, 0) << args;
+    EXPECT_FALSE(r.output.empty()) << args;
+  }
+}
+
+TEST(App, HeadlessRunUsesTheDataFolder) {
+  fs::path data = TempDir("headless");
+  Outcome r = Quillo("--headless --frames 20 --seed 7 --data-dir " + data.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::exists(data / "settings.db"));
+  EXPECT_TRUE(fs::exists(data / "quillo.log"));
+  Outcome missing = Quillo("--headless --frames 1 --scene NoSuchScene --data-dir " + data.string());
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.output.find("NoSuchScene"), std::string::npos);
+  fs::remove_all(data);
+}
+
+TEST(App, ScreenshotShowsTheScene) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (./test.sh runs the tests under Xvfb)";
+  fs::path data = TempDir("shot");
+  fs::path shot = data / "shot.png";
+  Outcome r = Quillo("--scene RenderTest --frames 5 --screenshot " + shot.string() + " --data-dir " + data.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::shared_ptr<engine::Texture> t = engine::Texture::LoadPng(shot.string());
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->Width(), 540);
+  EXPECT_EQ(t->Height(), 1124);
+  // Not one flat colour: the scene's objects are drawn over the background.
+  engine::Color first = t->GetPixel(0, 0);
+  int differing = 0;
+  for (int y = 0; y < t->Height(); y += 16)
+    for (int x = 0; x < t->Width(); x += 16)
+      if (t->GetPixel(x, y) != first) ++differing;
+  EXPECT_GT(differing, 50);
+  fs::remove_all(data);
+}
+
+}  // namespace
