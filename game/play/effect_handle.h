@@ -1,0 +1,58 @@
+#pragma once
+// EffectHandle: particle effects spawned by name from the templates "Effect/<name>", under
+// the entry component's effect group unless another parent is given. Live effects are kept
+// in spawn order so that RemoveAtAll (every level build, replay and exit) clears them all;
+// timed ones remove themselves after their lifetime through a delayed call. ShowEffectPool
+// recycles effects per name: a timed pooled effect is switched off and kept for the next
+// request instead of being destroyed.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/math.h"
+#include "game/play/main_mono_refs.h"
+
+namespace proQuillo {
+
+class MainMono;
+
+class EffectHandle {
+ public:
+  using Callback = std::function<void(engine::SceneObject*)>;
+
+  void SetCom(MainMono* com, const MainMonoRefs& refs) {
+    Com = com;
+    m_refs = refs;
+  }
+  // Starts with no live effect and no pool.
+  void Init();
+
+  // Spawns the effect at pos with Euler rotation rota; lifeSeconds <= 0 means it lives until
+  // RemoveAtAll. A missing template logs "***********EffectLost:<name>" and gives null, which
+  // is still handed to the callback.
+  engine::SceneObject* ShowEffect(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float lifeSeconds,
+                                  engine::Transform* parent = nullptr, const Callback& callback = nullptr);
+  // The same through the idle pool of name.
+  engine::SceneObject* ShowEffectPool(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float lifeSeconds,
+                                      engine::Transform* parent = nullptr, const Callback& callback = nullptr);
+  void HideEffect(engine::SceneObject* obj) { RemoveMySelf(obj); }
+  // Destroys every live effect, newest first; the idle pools stay.
+  void RemoveAtAll();
+
+  MainMono* Com = nullptr;                                            // the scene entry component
+  std::vector<engine::Ref<engine::SceneObject>> m_listObj;            // live effects, spawn order
+  std::map<std::string, std::vector<engine::Ref<engine::SceneObject>>> m_dicPool;  // idle effects per name
+
+ private:
+  engine::SceneObject* Spawn(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, engine::Transform* parent);
+  engine::Transform* ParentOr(engine::Transform* parent) const;
+  // Takes obj out of the live list and destroys it; an effect already gone is left alone.
+  void RemoveMySelf(const engine::Ref<engine::SceneObject>& obj);
+
+  MainMonoRefs m_refs;
+};
+
+}  // namespace proQuillo
