@@ -12,6 +12,8 @@
 //   ArchiveWriter: deterministic zips (sorted entries, fixed time stamps, fixed attributes),
 //   so the same input always gives the same bytes and the same digest
 //   Md5Hex / FileMd5Hex: 32 lowercase hexadecimal digits
+//   engine/assets/archive_texture.h: LoadArchiveTexture decodes a texture entry into an
+//   engine::Texture (header-only; link quillo_render where it is used)
 //
 //   auto archive = engine::Archive::FromBytes(request->Body(), url);
 //   if (archive) scene.Instantiate(*archive->LoadMain(engine.GetTemplates()), pos, rot, parent);

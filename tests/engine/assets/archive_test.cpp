@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/assets/archive_texture.h"
 #include "engine/assets/assets.h"
 #include "harness.h"
 
@@ -107,6 +108,20 @@ TEST(Archive, NamedObjectsOfAKind) {
   ASSERT_NE(point, nullptr);
   EXPECT_EQ(point->GetName(), "Point");
   EXPECT_EQ(archive->LoadObject(h.Engine().GetTemplates(), "Nothing"), nullptr);
+}
+
+TEST(Archive, TextureEntriesDecodeIntoTextures) {
+  engine::Texture picture(2, 1);
+  picture.SetPixel(0, 0, engine::Color{1, 0, 0, 1});
+  engine::ArchiveWriter w = StarWriter();
+  w.Add("Pictures/House5.png", picture.EncodePng());
+  auto archive = engine::Archive::FromBytes(*w.ToBytes());
+  ASSERT_NE(archive, nullptr);
+  std::shared_ptr<engine::Texture> texture = engine::LoadArchiveTexture(*archive, "house5");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->Width(), 2);
+  EXPECT_EQ(texture->Pixels(), picture.Pixels());
+  EXPECT_EQ(engine::LoadArchiveTexture(*archive, "Star"), nullptr) << "a template is no texture";
 }
 
 TEST(Archive, IncludesDoNotReachOutsideTheArchive) {
