@@ -29,6 +29,13 @@ void PlayServices::DestroyObj(engine::SceneObject* obj) {
   if (obj && obj->GetScene()) obj->GetScene()->Destroy(obj);
 }
 
+std::shared_ptr<engine::Material> PlayServices::ResourcesLoadMaterial(const std::string& path) {
+  engine::Engine* e = engine::Engine::Current();
+  std::shared_ptr<engine::Material> mat = e && e->GetTemplates().Exists(path) ? engine::Material::LoadCopy(path) : nullptr;
+  if (!mat) engine::Log::Info("MainManager __ResourcesLoad Resources load " + path + " is null");
+  return mat;
+}
+
 void PlayServices::DelayCall(float, std::function<void()>) {}
 void PlayServices::PlayAudio(int, bool, float) {}
 engine::SceneObject* PlayServices::ShowEffect(const std::string&, engine::Vec3, engine::Vec3, float, engine::Transform*) {
@@ -37,6 +44,5 @@ engine::SceneObject* PlayServices::ShowEffect(const std::string&, engine::Vec3, 
 void PlayServices::UIGetStarLevel(int) {}
 void PlayServices::ShowPanelTips(const std::string&) {}
 void PlayServices::HidePanel(const std::string&) {}
-void PlayServices::Shock(int, int) {}
 
 }  // namespace proQuillo

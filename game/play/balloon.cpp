@@ -1,0 +1,48 @@
+#include "game/play/balloon.h"
+
+#include "game/frame/data_manager.h"
+#include "game/play/play_services.h"
+#include "platform/host/tuvo_game.h"
+#include "game/play/star_level.h"
+
+namespace proQuillo {
+
+void Balloon::OnCreate() {
+  engine::Transform* parent = GetTransform().GetParent();
+  m_objParent = parent ? &parent->GetObject() : nullptr;
+  if (parent) m_vecSacleParent = parent->GetLocalScale();
+  m_col = GetObject().GetComponentInChildren<engine::MeshCollider>();
+  m_meshRender = GetObject().GetComponentInChildren<engine::MeshRenderer>();
+  if (m_meshRender) m_matInit = m_matCur = m_meshRender->CurrentMaterial();
+}
+
+bool Balloon::GetBSelfActive() const { return m_objParent && m_objParent->ActiveSelf(); }
+
+void Balloon::SetBSelfActive(bool value) {
+  if (m_objParent && m_objParent->ActiveSelf() != value) m_objParent->SetActive(value);
+}
+
+void Balloon::UpdateMaterial(const std::shared_ptr<engine::Material>& mat) {
+  m_matCur = mat;
+  if (m_meshRender) m_meshRender->SetMaterial(mat);
+}
+
+void Balloon::OnTriggerEnter(engine::Collider& other) {
+  if (other.GetObject().GetName() != m_strNeedColName) return;
+  DataManager& data = DataManager::Instance();
+  PlayServices& tools = PlayServices::Get();
+  if (data.GetTogSound()) tools.PlayAudio(0, false, 1);
+  if (data.GetTogShake()) AndroidInvoke::TuvoGame::Shock(1, 10);
+  SetBSelfActive(false);
+
+  std::vector<std::string> skin = StarLevelInfo::GetSkin(data.GetSelectID());
+  if (skin.size() < 2) return;  // a skin id without an entry pops without an effect
+  engine::Scene* scene = GetScene();
+  engine::SceneObject* effects = scene ? scene->Find("Effects") : nullptr;
+  engine::Vec3 at = m_col ? m_col->GetTransform().GetPosition() : GetTransform().GetPosition();
+  engine::SceneObject* fx =
+      tools.ShowEffect(skin[1], at, engine::Vec3::Zero(), 0, effects ? &effects->GetTransform() : nullptr);
+  if (fx) fx->GetTransform().SetLocalScale(m_vecSacleParent * 0.18f);
+}
+
+}  // namespace proQuillo

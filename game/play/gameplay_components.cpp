@@ -1,0 +1,17 @@
+#include "game/play/gameplay_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/play/balloon.h"
+#include "game/play/path_sphere_behav.h"
+#include "game/play/saw_tooth_be_hav.h"
+
+namespace proQuillo {
+
+void RegisterGameplayComponents() {
+  auto& registry = engine::ComponentRegistry::Global();
+  registry.Register<SawToothBeHav>("proQuillo.SawToothBeHav");
+  registry.Register<Balloon>("proQuillo.Balloon").Field("m_strNeedColName", &Balloon::m_strNeedColName);
+  registry.Register<PathSphereBehav>("proQuillo.PathSphereBehav").Field("index", &PathSphereBehav::index);
+}
+
+}  // namespace proQuillo
