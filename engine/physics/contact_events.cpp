@@ -38,11 +38,6 @@ void CallListeners(SceneObject& o, const char* hookName, Call&& call) {
   }
 }
 
-Vec3 VelocityOf(const Collider& c) {
-  Rigidbody* rb = c.GetAttachedRigidbody();
-  return rb ? rb->GetVelocity() : Vec3::Zero();
-}
-
 }  // namespace
 
 uint64_t PhysicsWorld::PairKey(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
@@ -56,44 +51,55 @@ void PhysicsWorld::CollectPairs() {
     int first = -1;
     for (int j = 0; j < m->getNumContacts() && first < 0; ++j)
       if (m->getContactPoint(j).getDistance() < kContactOffset) first = j;
-    if (first < 0) continue;
-    const btManifoldPoint& p = m->getContactPoint(first);
-    ColliderRecord* a = ColliderOf(m->getBody0(), p.m_index0);
-    ColliderRecord* b = ColliderOf(m->getBody1(), p.m_index1);
-    if (!a || !b || a == b) continue;
-    bool swapped = a->id > b->id;
-    if (swapped) std::swap(a, b);
-
-    uint64_t key = PairKey(a->id, b->id);
-    auto [it, inserted] = pairs_.try_emplace(key);
-    Pair& pair = it->second;
-    if (inserted) {
-      pair.a = a->collider;
-      pair.b = b->collider;
-      pair.trigger = a->collider->GetIsTrigger() || b->collider->GetIsTrigger();
-    }
-    if (pair.seenStep != step_) {
-      pair.seenStep = step_;
-      pair.event = static_cast<int>(events_.size());
-      Event e{key, pair.announced ? Phase::Stay : Phase::Enter, pair.a, pair.b, pair.trigger};
-      e.firstContact = static_cast<int>(contacts_.size());
-      events_.push_back(std::move(e));
-    }
-    if (pair.trigger) continue;
-    Event& e = events_[static_cast<size_t>(pair.event)];
-    if (e.firstContact + e.contactCount != static_cast<int>(contacts_.size())) continue;  // keep them together
-    for (int j = first; j < m->getNumContacts(); ++j) {
-      const btManifoldPoint& q = m->getContactPoint(j);
-      if (q.getDistance() >= kContactOffset) continue;
-      Contact c{q.getPositionWorldOnA(), q.getPositionWorldOnB(), q.m_normalWorldOnB, q.getDistance()};
-      if (swapped) {
-        std::swap(c.onA, c.onB);
-        c.normalOnB = -c.normalOnB;
-      }
-      contacts_.push_back(c);
-      ++e.contactCount;
-    }
+    // Bullet keeps old points while they only go deeper, which is right for the solver but
+    // would hold a trigger overlap long after a body has passed through; triggers start each
+    // step with fresh points.
+    if (first >= 0) CollectManifold(*m, first);
+    if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
   }
+  CollectExits();
+}
+
+void PhysicsWorld::CollectManifold(const btPersistentManifold& m, int first) {
+  const btManifoldPoint& p = m.getContactPoint(first);
+  ColliderRecord* a = ColliderOf(m.getBody0(), p.m_index0);
+  ColliderRecord* b = ColliderOf(m.getBody1(), p.m_index1);
+  if (!a || !b || a == b) return;
+  bool swapped = a->id > b->id;
+  if (swapped) std::swap(a, b);
+
+  uint64_t key = PairKey(a->id, b->id);
+  auto [it, inserted] = pairs_.try_emplace(key);
+  Pair& pair = it->second;
+  if (inserted) {
+    pair.a = a->collider;
+    pair.b = b->collider;
+    pair.trigger = a->collider->GetIsTrigger() || b->collider->GetIsTrigger();
+  }
+  if (pair.seenStep != step_) {
+    pair.seenStep = step_;
+    pair.event = static_cast<int>(events_.size());
+    Event e{key, pair.announced ? Phase::Stay : Phase::Enter, pair.a, pair.b, pair.trigger};
+    e.firstContact = static_cast<int>(contacts_.size());
+    events_.push_back(std::move(e));
+  }
+  if (pair.trigger) return;
+  Event& e = events_[static_cast<size_t>(pair.event)];
+  if (e.firstContact + e.contactCount != static_cast<int>(contacts_.size())) return;  // keep them together
+  for (int j = first; j < m.getNumContacts(); ++j) {
+    const btManifoldPoint& q = m.getContactPoint(j);
+    if (q.getDistance() >= kContactOffset) continue;
+    Contact c{q.getPositionWorldOnA(), q.getPositionWorldOnB(), q.m_normalWorldOnB, q.getDistance()};
+    if (swapped) {
+      std::swap(c.onA, c.onB);
+      c.normalOnB = -c.normalOnB;
+    }
+    contacts_.push_back(c);
+    ++e.contactCount;
+  }
+}
+
+void PhysicsWorld::CollectExits() {
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     Pair& pair = it->second;
     if (pair.seenStep == step_) {
@@ -160,7 +166,12 @@ void PhysicsWorld::Notify(Collider& self, Collider& other, Phase phase, bool tri
   collision.rigidbody = other.GetAttachedRigidbody();
   collision.gameObject = collision.rigidbody ? &collision.rigidbody->GetObject() : &other.GetObject();
   collision.transform = &collision.gameObject->GetTransform();
-  collision.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+  // Velocities from before the step: the solver has already taken the impact out of them.
+  auto velocity = [](const Collider& c) {
+    const BodyRecord* b = c.record_.ptr ? c.record_.ptr->body : nullptr;
+    return b ? FromBt(b->velocityBefore) : Vec3::Zero();
+  };
+  collision.relativeVelocity = velocity(other) - velocity(self);
   collision.contacts.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const Contact& c = contacts[i];

@@ -54,6 +54,17 @@ class PairFilter : public btOverlapFilterCallback {
   }
 };
 
+// Continuous collision by motion clamping only. Bullet also adds speculative contacts for
+// fast bodies, which brake a body in the step before it touches; the game reads the speed a
+// body had when it hit, so a fast body keeps it up to the step in which it touches.
+class SweptWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override {}
+};
+
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 constexpr float kLongestRay = 1e5f;  // beyond this Bullet's float bounds lose precision
@@ -74,7 +85,7 @@ PhysicsWorld::PhysicsWorld() {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   filter_ = std::make_unique<PairFilter>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<SweptWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(ToBt(gravity_));
 }
@@ -396,6 +407,7 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::Step(float step) {
   ++step_;
   SyncTransforms();
+  for (auto& b : bodies_) b->velocityBefore = b->body->getLinearVelocity();
   world_->stepSimulation(step, 0);
   WriteBack();
   CollectPairs();

@@ -57,6 +57,7 @@ struct BodyRecord {
   uint64_t version = 0;                       // transform version last pushed or written
   Vec3 scale;                                 // world scale of the body's object
   int layer = 0;                              // layer the body was filtered with
+  btVector3 velocityBefore{0, 0, 0};          // linear velocity at the start of the step
 };
 
 class PhysicsWorld {
@@ -123,6 +124,8 @@ class PhysicsWorld {
   };
   static uint64_t PairKey(uint32_t a, uint32_t b);
   void CollectPairs();
+  void CollectManifold(const btPersistentManifold& m, int firstTouching);
+  void CollectExits();
   void DeliverEvents();
   std::vector<Event> TakePairsOf(const Collider& c);
   void Notify(Collider& self, Collider& other, Phase phase, bool trigger, const Contact* contacts, int count,
