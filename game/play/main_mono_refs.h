@@ -1,6 +1,6 @@
 #pragma once
-// The scene references of the entry component that the tools services read: the effect
-// parent, the two capture targets, the three kinds of sound source and the per-level camera
+// The scene references of the entry component that the tools services read: the panel
+// canvas, the effect parent, the two capture targets, the three kinds of sound source and the per-level camera
 // colours. The entry component fills one at start-up, after it has built its one-shot pool,
 // and hands it to ToolsManager::SetComponent; the services keep their own copy, so a handle
 // whose object is gone simply reads as absent.
@@ -18,6 +18,7 @@ namespace proQuillo {
 
 struct MainMonoRefs {
   engine::Ref<engine::Component> host;                        // runs the picture and button routines
+  engine::Ref<engine::Transform> m_tranCanvas;                // panel canvas root, holds the canvas scaler
   engine::Ref<engine::Transform> m_tranEffectGroup;           // default parent of spawned effects
   std::shared_ptr<engine::RenderTexture> m_renGet;            // source of the house screenshots
   std::shared_ptr<engine::RenderTexture> m_renWin;            // source of the win screenshot

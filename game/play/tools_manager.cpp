@@ -2,6 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
 #include "game/play/main_mono_pictures.h"
 #include "game/play/resource_kind.h"
 #include "game/play/scrambler.h"
@@ -14,6 +17,16 @@ void LogMissing(const std::string& str) {
 }
 
 }  // namespace
+
+float ToolsManager::PanelReferenceHeight() const {
+  engine::Transform* canvas = m_refs.m_tranCanvas.Get();
+  engine::CanvasScaler* scaler = canvas ? canvas->GetObject().GetComponent<engine::CanvasScaler>() : nullptr;
+  if (!scaler) {
+    engine::Log::Error("ToolsManager Init: no canvas scaler on the panel canvas; panels assumed 2248 high");
+    return MathHandle::kPanelReferenceHeight;
+  }
+  return scaler->referenceResolution.y;
+}
 
 ToolsManager& ToolsManager::Instance() {
   // Never destroyed: the delayed-call handler stays registered with the hub for the process.
@@ -40,6 +53,9 @@ void ToolsManager::Init() {
   CaH.reset();
   CaH = std::make_unique<CameraHandle>();
   CaH->SetCom(Com, m_refs);
+  MH = std::make_unique<MathHandle>();
+  MH->SetCom(Com);
+  MH->Init(PanelReferenceHeight(), static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
   PlayServices::Install(&m_playServices);
 }
 
@@ -254,5 +270,34 @@ void ToolsManager::SetAnimCameraPosRota2(engine::Vec3 pos, float time, engine::V
 void ToolsManager::FixedUpdata() {
   if (CaH) CaH->FixedUpdata();
 }
+
+engine::Vec3 ToolsManager::GetIntersectionXZ(engine::Vec3 lineAStart, engine::Vec3 lineAEnd, engine::Vec3 lineBStart,
+                                             engine::Vec3 lineBEnd) {
+  return MathHandle::GetIntersectionXZ(lineAStart, lineAEnd, lineBStart, lineBEnd);
+}
+engine::Vec3 ToolsManager::GetIntersectionXY(engine::Vec3 lineAStart, engine::Vec3 lineAEnd, engine::Vec3 lineBStart,
+                                             engine::Vec3 lineBEnd) {
+  return MathHandle::GetIntersectionXY(lineAStart, lineAEnd, lineBStart, lineBEnd);
+}
+engine::Vec3 ToolsManager::RotaFormCenterXZ(float angle, engine::Vec3 q) { return MathHandle::RotaFormCenterXZ(angle, q); }
+engine::Vec3 ToolsManager::RotaFormCenterXY(float angle, engine::Vec3 q) { return MathHandle::RotaFormCenterXY(angle, q); }
+engine::Vec2 ToolsManager::RotaFormCenterXY(float angle, engine::Vec2 q) { return MathHandle::RotaFormCenterXY(angle, q); }
+engine::Vec2 ToolsManager::Pos3D2Panel(engine::Vec3 pos3d) {
+  engine::Camera* cam = engine::Camera::Main();
+  if (!cam) return {0, 0};
+  return MathHandle::Pos3D2Panel(cam->WorldToViewportPoint(pos3d), static_cast<float>(engine::Screen::Width()),
+                                 static_cast<float>(engine::Screen::Height()));
+}
+bool ToolsManager::IsInSidePloy(std::span<const engine::Vec2> points, engine::Vec2 chkP) {
+  return MathHandle::IsInSidePloy(points, chkP);
+}
+int ToolsManager::Str2Int(std::string_view str) { return MathHandle::Str2Int(str); }
+float ToolsManager::Str2Float(std::string_view str) { return MathHandle::Str2Float(str); }
+std::string ToolsManager::DateTime2String(const DateTime& date) { return MathHandle::DateTime2String(date); }
+DateTime ToolsManager::String2DateTime(std::string_view str) { return MathHandle::String2DateTime(str); }
+engine::Vec3 ToolsManager::rtRoundLine(engine::Vec3 line, engine::Vec3 p, float Aplha) {
+  return MathHandle::rtRoundLine(line, p, Aplha);
+}
+engine::Vec2 ToolsManager::GetPanelReferenceResolution() { return MH ? MH->GetPanelReferenceResolution() : engine::Vec2{0, 0}; }
 
 }  // namespace proQuillo

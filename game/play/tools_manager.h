@@ -1,6 +1,6 @@
 #pragma once
 // ToolsManager: the facade through which game code reaches its services. Init makes the
-// picture, delayed-call, audio, effect and camera services (in that order; the delayed-call
+// picture, delayed-call, audio, effect, camera and math services (in that order; the delayed-call
 // handler registers with the hub's frame registry, so the hub is initialised first) and plugs
 // them into the gameplay seam (PlayServices). Most operations forward to one service; the
 // resource loading, destruction, activation, number tween and scrambler are its own.
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "game/play/camera_handle.h"
 #include "game/play/effect_handle.h"
 #include "game/play/main_mono_refs.h"
+#include "game/play/math_handle.h"
 #include "game/play/picture_handle.h"
 #include "game/play/tools_play_services.h"
 
@@ -129,17 +132,38 @@ class ToolsManager {
   void SetAnimCameraPosRota2(engine::Vec3 pos, float time, engine::Vec3 rota, Callback callback);
   void FixedUpdata();
 
+  // Math, text and dates.
+  engine::Vec3 GetIntersectionXZ(engine::Vec3 lineAStart, engine::Vec3 lineAEnd, engine::Vec3 lineBStart,
+                                 engine::Vec3 lineBEnd);
+  engine::Vec3 GetIntersectionXY(engine::Vec3 lineAStart, engine::Vec3 lineAEnd, engine::Vec3 lineBStart,
+                                 engine::Vec3 lineBEnd);
+  engine::Vec3 RotaFormCenterXZ(float angle, engine::Vec3 q);
+  engine::Vec3 RotaFormCenterXY(float angle, engine::Vec3 q);
+  engine::Vec2 RotaFormCenterXY(float angle, engine::Vec2 q);
+  // The panel position of a world point seen by the main camera; (0, 0) without one.
+  engine::Vec2 Pos3D2Panel(engine::Vec3 pos3d);
+  bool IsInSidePloy(std::span<const engine::Vec2> points, engine::Vec2 chkP);
+  int Str2Int(std::string_view str);
+  float Str2Float(std::string_view str);
+  std::string DateTime2String(const DateTime& date);
+  DateTime String2DateTime(std::string_view str);
+  engine::Vec3 rtRoundLine(engine::Vec3 line, engine::Vec3 p, float Aplha);
+  engine::Vec2 GetPanelReferenceResolution();
+
   MainMono* Com = nullptr;              // the scene entry component
   std::unique_ptr<PictureHandle> PH;    // screenshots and pictures
   std::unique_ptr<DelayHandle> DH;      // delayed calls
   std::unique_ptr<AudioHandle> AH;      // music and sounds
   std::unique_ptr<EffectHandle> EH;     // particle effects
   std::unique_ptr<CameraHandle> CaH;    // the main camera
+  std::unique_ptr<MathHandle> MH;       // math, text and dates
 
   const MainMonoRefs& Refs() const { return m_refs; }
 
  private:
   ToolsManager() = default;
+  // The reference height of the panel canvas's scaler.
+  float PanelReferenceHeight() const;
 
   MainMonoRefs m_refs;               // the entry component's scene references
   ToolsPlayServices m_playServices;  // what gameplay reaches through PlayServices

@@ -11,6 +11,10 @@ engine::SceneObject* ToolsPlayServices::ResourcesLoad(const std::string& path, e
 
 void ToolsPlayServices::DestroyObj(engine::SceneObject* obj) { ToolsManager::DestroyObj(obj); }
 
+std::shared_ptr<engine::Material> ToolsPlayServices::ResourcesLoadMaterial(const std::string& path) {
+  return ToolsManager::Instance().ResourcesLoadMaterial(path);
+}
+
 void ToolsPlayServices::DelayCall(float seconds, std::function<void()> callback) {
   ToolsManager::Instance().DelayCall(seconds, std::move(callback));
 }

@@ -20,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/web/web.h"
 #include "game/frame/main_manager.h"
 #include "game/play/tools_manager.h"
@@ -105,6 +106,9 @@ class ServicesTest : public ::testing::Test {
     host = main->AddComponent<HubTicker>();
 
     refs.host = host;
+    engine::SceneObject* canvas = s.CreateObject("Canvas");
+    canvas->AddComponent<engine::CanvasScaler>();
+    refs.m_tranCanvas = &canvas->GetTransform();
     refs.m_tranEffectGroup = &effects->GetTransform();
     refs.m_auBG = s.CreateObject("BG", &main->GetTransform())->AddComponent<engine::AudioSource>();
     refs.m_auFrontLoop = s.CreateObject("FrontLoop", &main->GetTransform())->AddComponent<engine::AudioSource>();

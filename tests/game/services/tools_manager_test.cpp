@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/render/screen.h"
 #include "game/play/scrambler.h"
 #include "services_fixture.h"
 
@@ -147,6 +148,21 @@ TEST_F(ToolsTest, RemoveAtAllClearsDelaysEffectsAndSounds) {
   EXPECT_FALSE(fx);
   EXPECT_FALSE(Pool(0).IsPlaying());
   EXPECT_FALSE(refs.m_auFrontLoop->IsPlaying());
+}
+
+// The math service is made at Init from the panel canvas's scaler and the screen size.
+TEST_F(ToolsTest, ThePanelResolutionFollowsTheCanvasScalerAndTheScreen) {
+  engine::Screen::SetSize(1080, 2160);
+  SetUpTools();
+  engine::Vec2 panel = tools().GetPanelReferenceResolution();
+  EXPECT_NEAR(panel.x, 1124, 1e-3f);
+  EXPECT_NEAR(panel.y, 2248, 1e-3f);
+  camera->GetTransform().SetPosition({0, 0, -10});
+  engine::Vec2 centre = tools().Pos3D2Panel({0, 0, 0});
+  EXPECT_NEAR(centre.x, 0, 1e-3f);
+  EXPECT_NEAR(centre.y, 0, 1e-3f);
+  EXPECT_EQ(tools().Str2Int("12a"), 0);
+  engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 }  // namespace
