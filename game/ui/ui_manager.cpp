@@ -4,6 +4,32 @@
 #include "engine/ui/rect_transform.h"
 
 namespace proQuillo {
+namespace {
+
+// Holds a hidden panel until the end of the frame, when the engine frees the object the
+// keeper sits on.
+class PanelKeeper : public engine::Component {
+ public:
+  explicit PanelKeeper(std::shared_ptr<BasePanel> panel) : panel_(std::move(panel)) {}
+
+ private:
+  std::shared_ptr<BasePanel> panel_;
+};
+
+// A panel often hides itself from inside its own button or hub handler and goes on running
+// there (the settings close button, the loading panel's frame handler), so dropping it from
+// the table must not free it at once: it lives to the end of the frame, on its scene object
+// being destroyed or, without one, on a stand-in destroyed at once.
+void KeepToEndOfFrame(std::shared_ptr<BasePanel> panel, engine::SceneObject* go) {
+  engine::Engine* engine = engine::Engine::Current();
+  if (!go && engine) {
+    go = engine->GetScene().CreateObject("HiddenPanel");
+    engine->GetScene().Destroy(go);
+  }
+  if (go) go->AddComponent<PanelKeeper>(std::move(panel));
+}
+
+}  // namespace
 
 UIManager& UIManager::Instance() {
   static UIManager* instance = new UIManager();  // lives for the process, like the game's other managers
@@ -25,9 +51,11 @@ void UIManager::HidePanel(const std::string& fullName) {
   auto it = m_dicPanelList.find(fullName);
   if (it == m_dicPanelList.end()) return;
   std::shared_ptr<BasePanel> panel = it->second;  // the hooks below may show or hide panels
+  engine::Ref<engine::SceneObject> go(panel->GetGameObject());
   panel->DestroyMyself();
   panel->RemoveAtAll();
   if (it = m_dicPanelList.find(fullName); it != m_dicPanelList.end() && it->second == panel) m_dicPanelList.erase(it);
+  KeepToEndOfFrame(std::move(panel), go.Get());
   // Resources nothing uses any more need no request: textures and clips are freed when their
   // last user lets go, and templates stay loaded for the next showing.
 }

@@ -54,7 +54,8 @@ class UIManager {
   // one is activated if it was switched off and runs OnShow once.
   template <class T>
   std::shared_ptr<T> ShowPanel(panelLevel level);
-  // Destroys the open panel of class T; nothing when there is none.
+  // Destroys the open panel of class T; nothing when there is none. The panel object itself
+  // lives on to the end of the frame, so a panel may hide itself from its own handler.
   template <class T>
   void HidePanel() { HidePanel(PanelName<T>()); }
   // The same by full name ("proQuillo.PanelGuidance"), for callers that only know the name.

@@ -1,5 +1,6 @@
 // The panel manager and the panel lifecycle: showing, re-showing, hiding, the layers, the
 // missing-template and missing-layer cases, and the relays to the in-level panel.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@ class ProbePanelBase : public BasePanel {
   int inits = 0;  // per panel object: a fresh object starts again from 0
   engine::Ref<engine::Button> m_btnClose;
   bool buttonReachableOnRemove = false;
+  std::function<void()> whenClicked;  // runs inside the click handler
 
  protected:
   void Note(const char* call) { g_journal->push_back(std::to_string(id) + "." + call); }
@@ -46,7 +48,10 @@ class ProbePanelBase : public BasePanel {
     buttonReachableOnRemove = static_cast<bool>(m_btnClose);
     if (m_btnClose) m_btnClose->onClick.RemoveListener(engine::Handler<>(this, &ProbePanelBase::Click));
   }
-  void Click() { ++clicks; }
+  void Click() {
+    if (whenClicked) whenClicked();
+    ++clicks;  // a member touched after the handler above ran
+  }
 };
 
 class PanelProbe : public ProbePanelBase {
@@ -164,6 +169,40 @@ TEST_F(UiManagerTest, HideDestroysThePanelAfterItsHooksAndShowingAgainBuildsAFre
   EXPECT_EQ(manager.GetPanel<PanelCover>(), nullptr);
   EXPECT_TRUE(h.Logs().empty());
   EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(UiManagerTest, APanelThatHidesItselfFromItsOwnHandlerLivesToTheEndOfTheFrame) {
+  struct Case {
+    const char* name;
+    panelLevel level;  // Window: a panel without a scene object
+  };
+  for (Case c : {Case{"with its object", panelLevel::Normal}, Case{"without an object", panelLevel::Window}}) {
+    SCOPED_TRACE(c.name);
+    auto panel = manager.ShowPanel<PanelProbe>(c.level);
+    std::weak_ptr<PanelProbe> weak = panel;
+    bool aliveAfterHide = false;
+    panel->whenClicked = [&] {
+      manager.HidePanel<PanelProbe>();
+      aliveAfterHide = !weak.expired();
+    };
+    panel.reset();  // only the manager holds it now
+    weak.lock()->Click();
+    EXPECT_TRUE(aliveAfterHide);
+    ASSERT_FALSE(weak.expired()) << "still there for the rest of the frame";
+    EXPECT_EQ(weak.lock()->clicks, 1);
+    EXPECT_EQ(manager.GetPanel<PanelProbe>(), nullptr);
+    h.Frames(1);
+    EXPECT_TRUE(weak.expired()) << "freed with the frame's destroyed objects";
+  }
+  // The same through a real tap on the panel's button.
+  auto panel = manager.ShowPanel<PanelProbe>(panelLevel::Normal);
+  std::weak_ptr<PanelProbe> weak = panel;
+  panel->whenClicked = [&] { manager.HidePanel<PanelProbe>(); };
+  panel.reset();
+  Tap(Px({0, 0}));
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(normal->GetTransform().ChildCount(), 0);
+  EXPECT_EQ(h.Count(engine::LogLevel::Exception), 0);
 }
 
 TEST_F(UiManagerTest, EachLevelPlacesThePanelOnItsLayerAndWindowHasNone) {
@@ -292,6 +331,7 @@ TEST_F(UiManagerTest, RelaysReachTheInLevelPanelOnceItIsOpenAndKeepThatOne) {
   Take();
   manager.UpdatePanelMainInfo<PanelMainProbe>();
   EXPECT_EQ(Take(), (Journal{"info"}));
+  h.Frames(1);
   EXPECT_EQ(main.use_count(), 2) << "held by this test and by the relay cache";
 }
 
