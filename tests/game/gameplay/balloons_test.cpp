@@ -14,7 +14,7 @@ class BalloonsTest : public LevelTest {
     Rig().SetPosition(at);
     h.Frames(4);
   }
-  BalloonsOneLevel& Tracker() { return *MainManager::Instance().BH->m_balloons; }
+  BalloonsOneLevel& Tracker() { return *hub.BH.m_balloons; }
   int Popped() {
     int n = 0;
     for (auto& b : *Tracker().m_lisBall) n += b->GetBSelfActive() ? 0 : 1;
@@ -25,7 +25,7 @@ class BalloonsTest : public LevelTest {
 TEST_F(BalloonsTest, StarLevelsFollowThePoppedCountAndThreeStarsStopTheSaw) {
   BuildLevel(17);  // thresholds 3, 4, 6
   ASSERT_EQ(Tracker().m_curCount, 7);
-  EXPECT_EQ(MainManager::Instance().BH->GetCurStarLevel(), StarLevel::Default);
+  EXPECT_EQ(hub.BH.GetCurStarLevel(), StarLevel::Default);
   struct Step {
     Vec3 spot;
     int popped;
@@ -45,9 +45,9 @@ TEST_F(BalloonsTest, StarLevelsFollowThePoppedCountAndThreeStarsStopTheSaw) {
   EXPECT_EQ(h.Count(engine::LogLevel::Log, "TuvoGame __Shock"), 7) << "a vibration for each balloon";
 
   // The replay shows every balloon again and forgets the stars, without telling anyone.
-  MainManager::Instance().BH->RefreshCurLevel();
+  hub.BH.RefreshCurLevel();
   EXPECT_EQ(Popped(), 0);
-  EXPECT_EQ(MainManager::Instance().BH->GetCurStarLevel(), StarLevel::Default);
+  EXPECT_EQ(hub.BH.GetCurStarLevel(), StarLevel::Default);
   EXPECT_EQ(services.stars.size(), 4u);
 }
 
@@ -59,7 +59,14 @@ TEST_F(BalloonsTest, SeveralPopsInOneStepAreCountedTogether) {
   SawTo({1, 2, 0});
   EXPECT_EQ(Popped(), 7);
   EXPECT_EQ(services.stars, std::vector<int>{2}) << "from 4 to 7 in one step: Two, never One";
-  EXPECT_EQ(MainManager::Instance().BH->GetCurStarLevel(), StarLevel::Two);
+  EXPECT_EQ(hub.BH.GetCurStarLevel(), StarLevel::Two);
+
+  // A count that moves within one band reports nothing new.
+  BuildLevel(0);
+  services.stars.clear();
+  for (Vec3 spot : {Vec3(-1, 2, 0), Vec3(0, 4, 0), Vec3(-2, -4, 0), Vec3(1, 2, 0)}) SawTo(spot);
+  EXPECT_EQ(Popped(), 9);
+  EXPECT_EQ(services.stars, (std::vector<int>{1, 2})) << "4, 5 (One), 6 (still One), 9 (Two)";
 }
 
 TEST_F(BalloonsTest, OnlyTheSawPopsAndThePopWearsTheSelectedSkin) {
@@ -88,19 +95,19 @@ TEST_F(BalloonsTest, OnlyTheSawPopsAndThePopWearsTheSelectedSkin) {
 
 TEST_F(BalloonsTest, ALevelWithoutAGroupOrThresholdsBuildsNoCounting) {
   BuildLevel(17);
-  BalloonsOneLevel* first = MainManager::Instance().BH->m_balloons.get();
+  BalloonsOneLevel* first = hub.BH.m_balloons.get();
   // Map index 2 has no template: no group, so a tracker without balloons that never counts.
   h.ClearLogs();
   BuildLevel(2);
   EXPECT_TRUE(h.Logged("------BallonsOneLevel: obj can not be null"));
-  EXPECT_NE(MainManager::Instance().BH->m_balloons.get(), first);
-  EXPECT_EQ(MainManager::Instance().BH->GetCurStarLevel(), StarLevel::Zero);
+  EXPECT_NE(hub.BH.m_balloons.get(), first);
+  EXPECT_EQ(hub.BH.GetCurStarLevel(), StarLevel::Zero);
   // A map index without thresholds keeps the previous, stopped tracker.
   DataManager::Instance().SetParameter1(40);
-  BalloonsOneLevel* kept = MainManager::Instance().BH->m_balloons.get();
-  MainManager::Instance().BH->SetLevel(40);
+  BalloonsOneLevel* kept = hub.BH.m_balloons.get();
+  hub.BH.SetLevel(40);
   EXPECT_TRUE(h.Logged("-------->count is null"));
-  EXPECT_EQ(MainManager::Instance().BH->m_balloons.get(), kept);
+  EXPECT_EQ(hub.BH.m_balloons.get(), kept);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "game/frame/main_manager.h"
 #include "game/play/balloon_handler.h"
 #include "game/play/balloons_one_level.h"
+#include "game/play/customs_handle.h"
 #include "game/play/map_handle.h"
+#include "game/play/mouse_pos_handle.h"
+#include "game/play/play_hub.h"
 #include "game/play/saw_ctl_handler.h"
 #include "game/play/saw_tooth.h"
 #include "gameplay_fixture.h"
@@ -18,6 +21,40 @@ class HubTicks : public engine::Component {
   void OnPhysicsStep() override { MainManager::Instance().InvokeFixedUpdate(); }
   void OnFrame() override { MainManager::Instance().InvokeUpdate(); }
   void OnLateFrame() override { MainManager::Instance().InvokeLateUpdate(); }
+};
+
+// The hub's level side as the game's hub has it: the five handlers made in its order, the
+// pointer calls passed to the saw controller, star levels relayed to it. The saw leaving the
+// view is counted with the star level the hub would read.
+class TestHub : public PlayHub {
+ public:
+  void Init() {
+    Mph.Init();
+    CustomsHandle_.Init();
+    SC.Init();
+    BH.Init();
+    MP_.Init();
+    Install(this);
+  }
+  ~TestHub() override { Install(nullptr); }
+
+  void GetMouseDownObj(engine::SceneObject* obj) override { SC.GetMouseDownObj(obj); }
+  void GetMouseDown(engine::Vec3 pos) override { SC.GetMouseDown(pos); }
+  void GetDragPos(engine::Vec3 pos) override { SC.GetDragPos(pos); }
+  void GetMouseUpPos(engine::Vec3 pos) override { SC.GetMouseUpPos(pos); }
+  void GetOnLongPress() override { SC.GetOnLongPress(); }
+  void GetStarLevel(int star) override { SC.GetStarLevel(star); }
+  void OnSawToothBoundOutdary() override { outOfView.push_back(BH.GetCurStarLevel()); }
+  CustomsHandle* CH() override { return &CustomsHandle_; }
+  MapHandle* MP() override { return &MP_; }
+  engine::Vec3 GetSawToothScale() override { return MP_.GetSawToothScale(); }
+
+  MousePosHandle Mph;
+  CustomsHandle CustomsHandle_;
+  SawCtlHandler SC;
+  BalloonHandler BH;
+  MapHandle MP_;
+  std::vector<StarLevel> outOfView;  // star level at each report
 };
 
 class LevelTest : public GameplayTest {
@@ -33,26 +70,27 @@ class LevelTest : public GameplayTest {
     h.Scene().CreateObject("Ticks")->AddComponent<HubTicks>();
     DataManager::Instance().Init();
     MainManager::Instance().Init();
+    hub.Init();
     Saw().SetRandom(&random);
     Saw().SetBInPanelMain(true);  // the in-level panel is open
   }
 
   // The hub's level build, without the panels: map, camera, saw, balloons.
   void BuildLevel(int level) {
-    MainManager& hub = MainManager::Instance();
-    hub.MP->CreateMap(level);
-    engine::Camera::Main()->GetTransform().SetPosition(hub.MP->GetCameraPos());
-    hub.SC->SetLevel(level, false);
-    hub.BH->SetLevel(level);
+    hub.MP_.CreateMap(level);
+    engine::Camera::Main()->GetTransform().SetPosition(hub.MP_.GetCameraPos());
+    hub.SC.SetLevel(level, false);
+    hub.BH.SetLevel(level);
   }
 
-  SawTooth& Saw() { return *MainManager::Instance().SC->m_sawTooth; }
+  SawTooth& Saw() { return *hub.SC.m_sawTooth; }
   engine::Rigidbody& Rig() { return *Saw().m_rig; }
   engine::Vec3 SawPos() { return Saw().m_tran->GetPosition(); }
   // The screen pixel of a world point.
   engine::Vec2 Pixel(engine::Vec3 world) { return engine::Camera::Main()->WorldToScreenPoint(world).xy(); }
 
   RecordingServices services;
+  TestHub hub;
   engine::Random random{12345};
 };
 

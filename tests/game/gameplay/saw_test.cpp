@@ -51,6 +51,31 @@ TEST_F(LevelTest, APullFromAnywhereIsClampedAndTheReleaseLaunchesWithThreeTimesT
   }
 }
 
+TEST_F(LevelTest, OnTheThirdLevelALaunchSchedulesTheHintForAFlightStillGoingTwoSecondsLater) {
+  for (int level : {2, 3}) {
+    engine::SettingsStore::Get().SetInt("CurLevel", level);
+    hub.CH()->EnterGame();
+    BuildLevel(0);
+    EXPECT_TRUE(services.delays.empty()) << "a level set-up drops pending delayed calls";
+    int f = h.Pointer().Frame() + 1;
+    h.Pointer().Press(f, {100, 900}).Drag(f + 1, f + 3, {100, 820}).Release(f + 5);
+    h.Frames(6);
+    EXPECT_EQ(services.hidden, std::vector<std::string>(services.hidden.size(), "PanelGuidance1"));
+    EXPECT_FALSE(services.hidden.empty()) << "a press hides the launch hint";
+    if (level == 3) {
+      EXPECT_TRUE(services.delays.empty());
+      continue;
+    }
+    ASSERT_EQ(services.delays.size(), 1u);
+    EXPECT_EQ(services.delays[0].seconds, 2);
+    services.delays[0].callback();
+    EXPECT_EQ(services.shown, std::vector<std::string>{"PanelGuidance1"});
+    Saw().StopGame();
+    services.delays[0].callback();
+    EXPECT_EQ(services.shown.size(), 1u) << "a stopped saw gets no hint";
+  }
+}
+
 TEST_F(LevelTest, AGrabbedSawFollowsThePointerAndAfterALaunchOnlyAGrabCanPull) {
   BuildLevel(0);
   const Vec3 rest = Saw().m_vecInitPos;
@@ -255,13 +280,20 @@ TEST_F(LevelTest, VelocityZonesRedirectAndWindZonesPush) {
   Rig().SetPosition({-1.5f, -4, 0});
   Rig().SetVelocity({0, 0, 0});
   Rig().SetUseGravity(false);
-  h.Frames(1);
-  uint64_t from = physics->StepCount();
-  float vx0 = Rig().GetVelocity().x;
-  h.Frames(6);
-  uint64_t steps = physics->StepCount() - from;
-  ASSERT_GT(steps, 0u);
-  EXPECT_NEAR(Rig().GetVelocity().x - vx0, 2 * 0.02f * static_cast<float>(steps), 1e-3f);
+  // Once inside, every physics step adds the force's share: 2 x 0.02 s for a mass of 1.
+  std::vector<float> perStep;
+  uint64_t seen = physics->StepCount();
+  float last = Rig().GetVelocity().x;
+  for (int frame = 0; frame < 12; ++frame) {
+    h.Frames(1);
+    if (physics->StepCount() == seen) continue;
+    ASSERT_EQ(physics->StepCount(), seen + 1);
+    seen = physics->StepCount();
+    perStep.push_back(Rig().GetVelocity().x - last);
+    last = Rig().GetVelocity().x;
+  }
+  ASSERT_GE(perStep.size(), 6u);
+  for (size_t i = 3; i < perStep.size(); ++i) EXPECT_NEAR(perStep[i], 2 * 0.02f, 1e-4f) << "step " << i;
   EXPECT_NEAR(Rig().GetVelocity().y, 0, 1e-4f);
   EXPECT_EQ(std::count(services.sounds.begin(), services.sounds.end(), 2), 1) << "the wind sound on entering";
 }
@@ -282,7 +314,7 @@ TEST_F(LevelTest, LeavingTheViewEndsTheLevelOnceAndStopsTheSaw) {
   ExpectNear(Rig().GetVelocity(), Vec3::Zero());
   EXPECT_FALSE(Rig().GetUseGravity());
   EXPECT_LT(SawPos().x, Saw().m_vecPos1.x);
-  EXPECT_EQ(h.Count(engine::LogLevel::Log, "TuvoGame __OpenAdInters"), 1) << "the level is ended once";
+  EXPECT_EQ(hub.outOfView, std::vector<StarLevel>{StarLevel::Default}) << "the level is ended once";
 }
 
 }  // namespace
