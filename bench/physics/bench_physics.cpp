@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -67,17 +68,32 @@ class Counter : public engine::Component, public engine::TriggerListener, public
   void OnCollisionEnter(const engine::Collision& c) override { collisions += c.contactCount() > 0; }
 };
 
+// The physics server with a stopwatch around its step, to tell the physics step apart from
+// the rest of the frame.
+class TimedPhysicsServer : public engine::PhysicsServer {
+ public:
+  double seconds = 0;
+  void Simulate(float step) override {
+    auto start = Clock::now();
+    PhysicsServer::Simulate(step);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+};
+
 struct Result {
   double usPerStep;
   Vec3 end;
-  long contacts;  // collision enters (engine) or contact-bearing manifolds seen (Bullet)
+  long collisions = 0;  // collision enters the body heard (engine run only)
+  long triggers = 0;    // trigger enters the body heard (engine run only)
+  float speed = 0;      // of the body at the end
+  double simulateUs = 0;  // of usPerStep, the physics server's step (engine run only)
 };
 
 Result RunEngine(const Layout& l) {
   engine::Engine eng;
   eng.SetClock(std::make_unique<engine::FixedClock>(kStep));
   eng.SetTargetFrameRate(0);
-  eng.AddServer<engine::PhysicsServer>();
+  auto& server = eng.AddServer<TimedPhysicsServer>();
   engine::Scene& scene = eng.GetScene();
   for (const auto& w : l.walls) {
     engine::SceneObject* o = scene.CreateObject("Wall");
@@ -111,20 +127,35 @@ Result RunEngine(const Layout& l) {
   rb->SetVelocity(l.bodyVelocity);
 
   eng.Run(kWarmSteps);
+  server.seconds = 0;
   auto start = Clock::now();
   eng.Run(kSteps);  // one physics step per frame
   double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kSteps;
-  std::printf("engine_trigger_enters=%ld\n", counter->triggers);
-  return {us, saw->GetTransform().GetPosition(), counter->collisions};
+  double simulateUs = server.seconds * 1e6 / kSteps;
+  return {us, saw->GetTransform().GetPosition(), counter->collisions, counter->triggers, rb->GetVelocity().Magnitude(),
+          simulateUs};
 }
+
+// Set up as the engine sets up its world (continuous collision by clamping only, overlaps
+// pushed apart by position, bounds refreshed for moving objects only), so that the two runs
+// do the same work and the difference is the engine's own.
+class ClampingWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override {}
+};
 
 Result RunBullet(const Layout& l) {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  ClampingWorld world(&dispatcher, &broadphase, &solver, &config);
   world.setGravity(btVector3(0, -9.81f, 0));
+  world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  world.setForceUpdateAllAabbs(false);
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   auto add = [&](std::unique_ptr<btCollisionShape> shape, Vec3 at, int flags, float restitution) {
@@ -134,13 +165,16 @@ Result RunBullet(const Layout& l) {
     o->setCollisionFlags(flags);
     o->setRestitution(restitution);
     o->setFriction(0);
+    o->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(o.get());
     shapes.push_back(std::move(shape));
     objects.push_back(std::move(o));
   };
-  for (const auto& w : l.walls)
-    add(std::make_unique<btBoxShape>(btVector3(w.size.x, w.size.y, w.size.z) * 0.5f), w.center,
-        btCollisionObject::CF_STATIC_OBJECT, 1);
+  for (const auto& w : l.walls) {
+    auto box = std::make_unique<btBoxShape>(btVector3(w.size.x, w.size.y, w.size.z) * 0.5f);
+    box->setMargin(std::min(0.04f, std::min({w.size.x, w.size.y, w.size.z}) * 0.5f * 0.2f));  // as the engine does
+    add(std::move(box), w.center, btCollisionObject::CF_STATIC_OBJECT, 1);
+  }
   for (const auto* list : {&l.balloons, &l.dots})
     for (const auto& b : *list)
       add(std::make_unique<btSphereShape>(b.radius), b.center,
@@ -160,11 +194,7 @@ Result RunBullet(const Layout& l) {
   world.addRigidBody(&body);
   body.setLinearVelocity(btVector3(l.bodyVelocity.x, l.bodyVelocity.y, 0));
 
-  long contacts = 0;
-  auto step = [&] {
-    world.stepSimulation(kStep, 0);
-    contacts += dispatcher.getNumManifolds() > 0;
-  };
+  auto step = [&] { world.stepSimulation(kStep, 0); };
   for (int i = 0; i < kWarmSteps; ++i) step();
   auto start = Clock::now();
   for (int i = 0; i < kSteps; ++i) step();
@@ -172,7 +202,7 @@ Result RunBullet(const Layout& l) {
   const btVector3& p = body.getWorldTransform().getOrigin();
   world.removeRigidBody(&body);
   for (auto& o : objects) world.removeCollisionObject(o.get());
-  return {us, {p.x(), p.y(), p.z()}, contacts};
+  return {us, {p.x(), p.y(), p.z()}, 0, 0, body.getLinearVelocity().length()};
 }
 
 }  // namespace
@@ -181,8 +211,8 @@ int main() {
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
   Layout layout = MakeLayout();
   // Alternate the two so that neither gets the warmer caches; keep the best of each.
-  Result engineBest{1e9, {}, 0}, bulletBest{1e9, {}, 0};
-  for (int round = 0; round < 3; ++round) {
+  Result engineBest{1e9, {}}, bulletBest{1e9, {}};
+  for (int round = 0; round < 5; ++round) {
     Result e = RunEngine(layout);
     Result b = RunBullet(layout);
     if (e.usPerStep < engineBest.usPerStep) engineBest = e;
@@ -190,11 +220,16 @@ int main() {
   }
   std::printf("objects=%zu\n", layout.walls.size() + layout.balloons.size() + layout.dots.size() + 1);
   std::printf("steps=%d\n", kSteps);
-  std::printf("engine_collision_enters=%ld\n", engineBest.contacts);
+  std::printf("engine_collision_enters=%ld\n", engineBest.collisions);
+  std::printf("engine_trigger_enters=%ld\n", engineBest.triggers);
   std::printf("engine_body_end=%.3f,%.3f\n", engineBest.end.x, engineBest.end.y);
   std::printf("bullet_body_end=%.3f,%.3f\n", bulletBest.end.x, bulletBest.end.y);
-  std::printf("engine_us_per_step=%.2f\n", engineBest.usPerStep);
+  std::printf("engine_body_speed_end=%.2f\n", engineBest.speed);
+  std::printf("bullet_body_speed_end=%.2f\n", bulletBest.speed);
+  std::printf("engine_frame_us_per_step=%.2f\n", engineBest.usPerStep);
+  std::printf("engine_us_per_step=%.2f\n", engineBest.simulateUs);
   std::printf("bullet_us_per_step=%.2f\n", bulletBest.usPerStep);
-  std::printf("ratio=%.2f\n", engineBest.usPerStep / bulletBest.usPerStep);
+  std::printf("ratio=%.2f\n", engineBest.simulateUs / bulletBest.usPerStep);
+  std::printf("frame_ratio=%.2f\n", engineBest.usPerStep / bulletBest.usPerStep);
   return 0;
 }

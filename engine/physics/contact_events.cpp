@@ -51,11 +51,15 @@ void PhysicsWorld::CollectPairs() {
     int first = -1;
     for (int j = 0; j < m->getNumContacts() && first < 0; ++j)
       if (m->getContactPoint(j).getDistance() < kContactOffset) first = j;
+    if (first >= 0) CollectManifold(*m, first);
     // Bullet keeps old points while they only go deeper, which is right for the solver but
     // would hold a trigger overlap long after a body has passed through; triggers start each
-    // step with fresh points.
-    if (first >= 0) CollectManifold(*m, first);
-    if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
+    // step with fresh points. A pair that is asleep on both sides is not looked at again,
+    // so it keeps its points and stays touching.
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if ((!a->hasContactResponse() || !b->hasContactResponse()) && (a->isActive() || b->isActive()))
+      m->clearManifold();
   }
   CollectExits();
 }

@@ -20,7 +20,9 @@
 // kinematic); two colliders with no body never meet. Notifications go to the enabled
 // components of the collider's object and, when the collider belongs to a body on another
 // object, of the body's object. When a collider leaves the world its partners get exit
-// notifications at once; the side that left hears nothing.
+// notifications at once; the side that left hears nothing. Colliders within 0.01 of each
+// other count as touching. Within one step, enters and stays come in Bullet's pair order,
+// then exits.
 //
 // DEPENDENCIES
 //   engine/core, engine/math, Bullet (libbullet-dev)

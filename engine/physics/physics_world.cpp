@@ -88,6 +88,12 @@ PhysicsWorld::PhysicsWorld() {
   world_ = std::make_unique<SweptWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(ToBt(gravity_));
+  // Every overlap is pushed apart by position only. By default shallow ones are pushed by
+  // velocity, which a bounce keeps: a fully bouncy body would gain speed at every wall.
+  world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  // Bounds are refreshed for moving objects only; objects that stand still are asleep to
+  // Bullet and get new bounds from the transform sync when they are moved.
+  world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -134,6 +140,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
   ColliderRecord& r = *owned;
   r.world = this;
   r.collider = &c;
+  r.transform = &c.GetTransform();
+  r.owner = &c.GetObject();
   r.id = nextId_++;
   r.layer = c.GetObject().GetLayer();
   r.version = c.GetTransform().Version();
@@ -204,7 +212,7 @@ void PhysicsWorld::AddObject(ColliderRecord& r) {
   if (r.collider->GetIsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
   // A trigger riding on a body keeps looking for overlaps while the body sleeps.
-  if (r.body) o.setActivationState(DISABLE_DEACTIVATION);
+  o.setActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o.setFriction(r.collider->GetFriction());
   o.setRestitution(r.collider->GetBounciness());
   o.setWorldTransform(ColliderPlace(r));
@@ -214,10 +222,9 @@ void PhysicsWorld::AddObject(ColliderRecord& r) {
 }
 
 void PhysicsWorld::PushCollider(ColliderRecord& r) {
-  const Transform& t = r.collider->GetTransform();
+  const Transform& t = *r.transform;
   uint64_t version = t.Version();
-  int layer = r.collider->GetObject().GetLayer();
-  if (version == r.version && layer == r.layer) return;
+  int layer = r.owner->GetLayer();
   if (layer != r.layer || t.GetLossyScale() != r.scale) {
     // A new shape or new filtering: Bullet takes either only on a fresh add.
     Unplace(r);
@@ -389,8 +396,9 @@ void PhysicsWorld::PushBody(BodyRecord& b) {
 
 void PhysicsWorld::SyncTransforms() {
   for (auto& b : bodies_) PushBody(*b);
-  for (size_t i = 0; i < colliders_.size(); ++i)
-    if (colliders_[i]->object) PushCollider(*colliders_[i]);
+  // Most colliders stand still: the check is kept to two reads before anything is called.
+  for (auto& r : colliders_)
+    if (r->object && (r->transform->Version() != r->version || r->owner->GetLayer() != r->layer)) PushCollider(*r);
 }
 
 void PhysicsWorld::WriteBack() {

@@ -38,6 +38,8 @@ class PhysicsWorld;
 struct ColliderRecord {
   PhysicsWorld* world = nullptr;
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;       // the collider's, kept for the per-step check
+  const SceneObject* owner = nullptr;         // the collider's object
   uint32_t id = 0;                            // names the collider in pair keys
   std::unique_ptr<PhysicsShape> shape;        // built for `scale`
   std::unique_ptr<btCollisionObject> object;  // own object; null while part of a body's shape

@@ -67,6 +67,22 @@ TEST_F(PhysicsTest, BouncyBallReboundsNearlyToItsDropHeightAndADeadOneStays) {
   }
 }
 
+TEST_F(PhysicsTest, FullyBouncyBodyKeepsItsSpeedBetweenTwoWalls) {
+  // Each wall meets the body after a clamped step, slightly overlapping; pushing it out must
+  // not add speed, or a saw in a velocity zone's corridor would speed up at every wall.
+  for (float x : {-3.0f, 3.0f}) Wall({x, 0, 0}, {0.2f, 4, 2})->GetComponent<engine::Collider>()->SetBounciness(1);
+  Rigidbody* saw = Ball("Saw", {0, 0, 0}, 0.15f);
+  saw->GetObject().GetComponent<engine::Collider>()->SetBounciness(1);
+  saw->SetVelocity({40, 0, 0});
+  auto* rec = saw->GetObject().AddComponent<Recorder>();
+  for (int i = 0; i < 100; ++i) {
+    Steps(1);
+    ASSERT_NEAR(std::fabs(saw->GetVelocity().x), 40, 0.01f) << "step " << i;
+    ASSERT_LT(std::fabs(saw->GetTransform().GetPosition().x), 2.9f - 0.15f * 0.5f) << "step " << i;
+  }
+  EXPECT_GE(rec->Count("CollisionEnter Wall"), 12);
+}
+
 TEST_F(PhysicsTest, ForceModesChangeVelocityByTheirOwnRule) {
   struct Case {
     ForceMode mode;
