@@ -159,8 +159,9 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
   EraseRecord(colliders_, r);
   if (!notify) return;
   for (const Event& e : exits) {
+    // A partner that is being destroyed too (a whole scene going away) is not told.
     Collider* other = e.a.Get() == &c ? e.b.Get() : e.a.Get();
-    if (other) Notify(*other, c, Phase::Exit, e.trigger, nullptr, 0, false);
+    if (other && !other->GetObject().IsDestroying()) Notify(*other, c, Phase::Exit, e.trigger, nullptr, 0, false);
   }
 }
 
