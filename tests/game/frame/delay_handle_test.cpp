@@ -130,10 +130,10 @@ TEST_F(DelayTest, CancelsDuringAPassNeitherLoseNorRepeatCalls) {
   dueAfter = dh->DelayCall(0.25f, Note("due after"));
   dh->DelayCall(0.25f, Note("behind"));
   dh->DelayCall(0.5f, Note("next frame"));
-  auto self = std::make_shared<std::shared_ptr<strDelay>>();
-  *self = dh->DelayCall(0.25f, [&, self] {
+  std::shared_ptr<strDelay> self;
+  self = dh->DelayCall(0.25f, [&] {
     journal.push_back("self cancel");
-    dh->RemoveDelay(*self);
+    dh->RemoveDelay(self);
   });
   h.Frames(1);
   EXPECT_EQ(journal, (Journal{"canceller", "behind", "self cancel"}));

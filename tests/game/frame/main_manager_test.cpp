@@ -1,6 +1,7 @@
 // The hub's seven registries and its game state and step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,25 +52,25 @@ TEST_F(HubTest, EachRegistryCallsInRegistrationOrderOnceAHandlerAndOnlyItsOwn) {
   for (const NoArgRegistry& r : kNoArgRegistries) {
     hub.Init();
     Listener a{&journal, "a"}, b{&journal, "b"}, c{&journal, "c"};
-    (hub.*r.reg)(TickOf(b));
-    (hub.*r.reg)(TickOf(a));
-    (hub.*r.reg)(TickOf(b));  // a second registration adds nothing
-    (hub.*r.reg)(engine::Handler<>(&b, &Listener::Other));  // another member function of b is another handler
-    (hub.*r.reg)(TickOf(c));
+    std::invoke(r.reg, hub, TickOf(b));
+    std::invoke(r.reg, hub, TickOf(a));
+    std::invoke(r.reg, hub, TickOf(b));  // a second registration adds nothing
+    std::invoke(r.reg, hub, engine::Handler<>(&b, &Listener::Other));  // another member function of b is another handler
+    std::invoke(r.reg, hub, TickOf(c));
     for (const NoArgRegistry& other : kNoArgRegistries)
-      if (&other != &r) (hub.*other.invoke)();
+      if (&other != &r) std::invoke(other.invoke, hub);
     EXPECT_TRUE(journal.empty()) << r.name << " handlers ran from another registry";
     journal.clear();
-    (hub.*r.invoke)();
+    std::invoke(r.invoke, hub);
     EXPECT_EQ(journal, (Journal{"b", "a", "b.other", "c"})) << r.name;
 
     // Unregistering with a freshly built value removes b once and for all, despite the
     // double registration; an absent handler changes nothing.
     journal.clear();
-    (hub.*r.unreg)(TickOf(b));
+    std::invoke(r.unreg, hub, TickOf(b));
     Listener stranger{&journal, "x"};
-    (hub.*r.unreg)(TickOf(stranger));
-    (hub.*r.invoke)();
+    std::invoke(r.unreg, hub, TickOf(stranger));
+    std::invoke(r.invoke, hub);
     EXPECT_EQ(journal, (Journal{"a", "b.other", "c"})) << r.name;
     journal.clear();
   }
