@@ -4,10 +4,10 @@
 #include <charconv>
 
 #include "engine/core/handler.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "game/frame/main_manager.h"
+#include "game/play/log_mag.h"
 
 namespace proQuillo {
 namespace {
@@ -130,7 +130,7 @@ void DelayHandle::ShowDelayLog() {
     if (!data) continue;  // a slot emptied by the pass under way
     entries += "   当前索引:" + std::to_string(index) + "  前名:" + data->name + "   时间:" + FloatText(data->delayTime);
   }
-  engine::Log::Info("总长度:" + std::to_string(m_list.size()) + "延迟日志:" + entries);
+  LogMag::Log("总长度:" + std::to_string(m_list.size()) + "延迟日志:" + entries);
 }
 
 }  // namespace proQuillo
