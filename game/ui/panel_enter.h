@@ -1,0 +1,40 @@
+#pragma once
+// PanelEnter, the lobby: coin balance, begin, store and settings buttons, the agreement
+// toggle that must be on for begin to work, the privacy-policy and user-agreement buttons,
+// and a more-games button shown on the "oppoAd" channel.
+//
+// Template "Panel/PanelEnter", below "Panel": "BtnSet", "BtnStore", "BtnBegin", "Toggle",
+// "Toggle/BtnYS", "Toggle/BtnXY", "BtnMore", "Coin/TxtCoin".
+#include "engine/ui/ui.h"
+#include "game/ui/base_panel.h"
+
+namespace proQuillo {
+
+class PanelEnter : public BasePanel {
+ public:
+  PanelEnter() { ABpath("Panel/PanelEnter"); }
+
+  void RemoveAtAll() override;
+
+  // Handlers.
+  void ClickBeginBtn();
+  void ClickStoreBtn();
+  void ClickSetBtn();
+  void ClickYS();
+  void ClickXY();
+  void ClickMore();
+  void OnAccessChange(bool isOn);
+
+  engine::Ref<engine::Transform> m_panel;
+  engine::Ref<engine::Button> m_btnSet, m_btnStore, m_btnBegin;
+  engine::Ref<engine::Toggle> m_togAccess;  // agreement to the privacy policy and user agreement
+  engine::Ref<engine::Button> m_btnYS, m_btnXY, m_btnMore;
+  engine::Ref<engine::Text> m_txtCoin;
+  bool m_bIsAccess = false;                 // mirror of the agreement toggle
+
+ protected:
+  void OnInit() override;
+  void AddEvent() override;
+};
+
+}  // namespace proQuillo

@@ -1,0 +1,205 @@
+#include "game/ui/panel_main.h"
+
+#include "engine/tween/tween.h"
+#include "game/frame/data_manager.h"
+#include "game/frame/main_manager.h"
+#include "game/play/customs_handle.h"
+#include "game/play/tools_manager.h"
+#include "game/ui/panel_enter.h"
+#include "game/ui/panel_guidance.h"
+#include "game/ui/panel_setting.h"
+#include "game/ui/panel_success.h"
+#include "game/ui/panel_widgets.h"
+#include "game/ui/ui_manager.h"
+#include "platform/host/tuvo_game.h"
+
+namespace proQuillo {
+
+using AndroidInvoke::TuvoGame;
+
+namespace {
+int CurLevel() {
+  MainManager& hub = MainManager::Instance();
+  return hub.CH ? hub.CH->CurLevel : 0;
+}
+}  // namespace
+
+void PanelMain::OnInit() {
+  m_panel = FindTran(m_myTran.Get(), "Panel");
+  m_tranHead = FindTran(m_panel.Get(), "Head");
+  m_tranStars = FindTran(m_panel.Get(), "Stars");
+  m_btnSet = FindWidget<engine::Button>(m_tranHead.Get(), "BtnSet");
+  m_btnRefresh = FindWidget<engine::Button>(m_tranHead.Get(), "BtnRefresh");
+  m_btnReturn = FindWidget<engine::Button>(m_tranHead.Get(), "BtnReturn");
+  m_btnSkip = FindWidget<engine::Button>(m_tranHead.Get(), "BtnSkip");
+  m_btnNextGo = FindWidget<engine::Button>(m_panel.Get(), "BtnGo");
+  m_txtCoin = FindWidget<engine::Text>(m_tranHead.Get(), "Coin/TxtCoin");
+  m_txtLevel = FindWidget<engine::Text>(m_tranHead.Get(), "Level/TxtLevel");
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i + 1);
+    engine::Transform* grey = m_tranStars ? m_tranStars->Find("Star" + n + "_1") : nullptr;
+    m_arrGrayStar[i] = grey ? &grey->GetObject() : nullptr;
+    m_arrGold[i] = FindTran(m_tranStars.Get(), "Star" + n + "_2");
+    m_arrImg[i] = m_arrGold[i] ? m_arrGold[i]->GetObject().GetComponent<engine::Image>() : nullptr;
+  }
+}
+
+void PanelMain::OnShow() {
+  SetDefault(-1);
+  ShowNextGo(false);
+  if (m_txtLevel) m_txtLevel->SetText(std::to_string(CurLevel() + 1));
+  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
+  MainManager::Instance().BInPanelMain(true);
+  BannerCheck();
+}
+
+void PanelMain::AddEvent() {
+  if (m_btnSet) m_btnSet->onClick.AddListener(engine::Handler<>(this, &PanelMain::ClickBtnSet));
+  if (m_btnRefresh) m_btnRefresh->onClick.AddListener(engine::Handler<>(this, &PanelMain::ClickBtnRefresh));
+  if (m_btnReturn) m_btnReturn->onClick.AddListener(engine::Handler<>(this, &PanelMain::ClickBtnReturn));
+  if (m_btnNextGo) m_btnNextGo->onClick.AddListener(engine::Handler<>(this, &PanelMain::ClickNextLevel));
+  if (m_btnSkip) m_btnSkip->onClick.AddListener(engine::Handler<>(this, &PanelMain::ClickSkip));
+  DataManager::Instance().RegisterMoneyChange(
+      DataManager::MyMoneyChange(this, &PanelMain::OnMoneyChange));
+}
+
+void PanelMain::RemoveAtAll() {
+  if (m_btnSet) m_btnSet->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickBtnSet));
+  if (m_btnRefresh) m_btnRefresh->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickBtnRefresh));
+  if (m_btnReturn) m_btnReturn->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickBtnReturn));
+  if (m_btnNextGo) m_btnNextGo->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickNextLevel));
+  if (m_btnSkip) m_btnSkip->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickSkip));
+  DataManager::Instance().UnregisterMoneyChange(
+      DataManager::MyMoneyChange(this, &PanelMain::OnMoneyChange));
+}
+
+void PanelMain::SetDefault(int starLevel) {
+  if (starLevel == -1) {
+    for (auto& grey : m_arrGrayStar) SwitchShow(grey.Get(), false);
+    for (auto& img : m_arrImg)
+      if (img) img->color = m_colWhiteT;
+  } else if (starLevel == 0) {
+    for (auto& grey : m_arrGrayStar) SwitchShow(grey.Get(), true);
+  }
+}
+
+void PanelMain::ShowStar(int index) {
+  ToolsManager::Instance().PlayAudio(index + 6, false, 1);
+  if (m_arrImg[index]) m_arrImg[index]->color = m_colWhite;
+  if (engine::Transform* gold = m_arrGold[index].Get()) {
+    gold->SetLocalScale(m_vecScale);
+    engine::Tweens::Scale(*gold, m_vecNormal, 0.8f);
+  }
+}
+
+void PanelMain::ShowNextGo(bool show) {
+  SwitchShow(m_btnNextGo ? &m_btnNextGo->GetObject() : nullptr, show);
+}
+
+void PanelMain::UpdateStarLevle(int starLevel) {
+  switch (starLevel) {
+    case 1:
+      SetDefault(0);
+      ShowStar(0);
+      ShowNextGo(true);
+      ToolsManager::Instance().PlayAudio(6, false, 1);
+      break;
+    case 2:
+      ShowStar(1);
+      ShowNextGo(true);
+      ToolsManager::Instance().PlayAudio(7, false, 1);
+      break;
+    case 3:
+      ShowStar(2);
+      ThreeStarEnding();
+      break;
+    case -1:
+      ResetDefault();
+      break;
+    default:
+      break;
+  }
+}
+
+void PanelMain::ThreeStarEnding() {
+  ShowNextGo(false);
+  ToolsManager& tools = ToolsManager::Instance();
+  tools.PlayAudio(9, false, 1);
+  for (engine::Vec3 pos : {m_vecPos1, m_vecPos2, m_vecPos3}) tools.ShowEffect(m_strEffect, pos, engine::Vec3{}, 0);
+  // The call does not hold this panel: a return to the lobby drops it with every other one.
+  tools.DelayCall(2, [] {
+    TuvoGame::OpenAdInters();
+    UIManager::Instance().ShowPanel<PanelSuccess>(panelLevel::Normal);
+  });
+}
+
+void PanelMain::ResetDefault() {
+  SetDefault(-1);
+  if (m_btnNextGo) ShowNextGo(false);
+}
+
+void PanelMain::UpdateInfo() {
+  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
+  if (m_txtLevel) m_txtLevel->SetText(std::to_string(CurLevel() + 1));
+}
+
+void PanelMain::OnMoneyChange(const std::string&) {
+  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
+}
+
+void PanelMain::ClickBtnSet() {
+  TuvoGame::OpenAdInters();
+  UIManager::Instance().ShowPanel<PanelSetting>(panelLevel::Normal);
+}
+
+void PanelMain::ClickBtnRefresh() {
+  TuvoGame::OpenAdInters();
+  BannerCheck();
+  ResetDefault();
+  MainManager::Instance().RefreshCurLevel();
+}
+
+void PanelMain::ClickBtnReturn() {
+  TuvoGame::OpenAdInters();
+  ToolsManager& tools = ToolsManager::Instance();
+  MainManager& hub = MainManager::Instance();
+  UIManager& ui = UIManager::Instance();
+  tools.RemoveAtAllEffect();
+  hub.ClearMap();
+  hub.SawToothStopMove();
+  ui.ShowPanel<PanelEnter>(panelLevel::Normal);
+  ui.HidePanel<PanelGuidance>();
+  ui.HidePanel<PanelGuidance1>();
+  tools.RemoveAllDelay();
+  hub.BInPanelMain(false);
+}
+
+void PanelMain::ClickNextLevel() {
+  ResetDefault();
+  MainManager::Instance().SawToothStopMove();
+  ToolsManager::Instance().RemoveAllDelay();
+  TuvoGame::OpenAdInters();
+  UIManager::Instance().ShowPanel<PanelSuccess>(panelLevel::Normal);
+}
+
+void PanelMain::ClickSkip() {
+  std::weak_ptr<BasePanel> self = weak_from_this();
+  TuvoGame::OpenAd([self] {
+    if (auto panel = std::static_pointer_cast<PanelMain>(self.lock())) panel->EnterNextLevel();
+  });
+  BannerCheck();
+}
+
+void PanelMain::EnterNextLevel() {
+  ResetDefault();
+  MainManager& hub = MainManager::Instance();
+  ToolsManager& tools = ToolsManager::Instance();
+  hub.SawToothStopMove();
+  tools.RemoveAllDelay();
+  hub.EnterNext();
+  hub.SetLecvel();
+  tools.RemoveAtAllEffect();
+  UIManager::Instance().UpdatePanelMainInfo();
+}
+
+}  // namespace proQuillo
