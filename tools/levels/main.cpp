@@ -1,0 +1,112 @@
+// quillo-levels: plays the game's maps headless through the real game to prove them winnable.
+//   --check                   search throws on every map; exit 1 when a map has no three-star
+//                             throw that holds for at least 3 of 5 seeds
+//   --check --designed-only   replay only each map's designed throw (fast; what CTest runs)
+//   --play MAP --pull X,Y [--long-press T] [--seed S]
+//                             replay one throw and print the star level and the pops
+//   --design [--map N]        lay the balloons of maps from tools/levels/layouts.json
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "tools/levels/level_check.h"
+#include "tools/levels/level_design.h"
+#include "tools/levels/level_layout.h"
+#include "tools/levels/level_runner.h"
+
+using namespace quillo::levels;
+
+namespace {
+bool ParsePull(const std::string& text, engine::Vec2& out) {
+  std::istringstream in(text);
+  char comma = 0;
+  return static_cast<bool>(in >> out.x >> comma >> out.y) && comma == ',';
+}
+
+std::map<int, Layout> LayoutsByMap(const std::string& file) {
+  std::string error;
+  std::map<int, Layout> byMap;
+  for (Layout& l : ReadLayouts(file, error)) byMap[l.map] = l;
+  if (!error.empty()) std::cerr << "quillo-levels: " << error << "\n";
+  return byMap;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Plays the game's maps headless to prove each can be won with three stars"};
+  bool check = false, designedOnly = false, design = false;
+  int play = 0, onlyMap = 0;
+  unsigned seed = kSeeds[0];
+  std::string pullText, content = DefaultContent().string(), layouts = QUILLO_LEVELS_LAYOUTS;
+  std::optional<float> longPress;
+  app.add_flag("--check", check, "Search throws on every map and check three stars hold over 5 seeds");
+  app.add_flag("--designed-only", designedOnly, "With --check: replay only each map's designed throw");
+  app.add_option("--play", play, "Replay one throw on this map (1..28)")->check(CLI::Range(1, 28));
+  app.add_option("--pull", pullText, "Where the saw is dragged to, world units from rest: X,Y");
+  app.add_option("--long-press", longPress, "Seconds after the release at which a long press acts");
+  app.add_option("--seed", seed, "Seed of the bounce turns for --play");
+  app.add_flag("--design", design, "Lay balloons along each layout's throw and write the maps");
+  app.add_option("--map", onlyMap, "With --design or --check: only this map")->check(CLI::Range(1, 28));
+  app.add_option("--content", content, "Content folder (holds Resources/ and Scenes/)");
+  app.add_option("--layouts", layouts, "Layouts file for --design and the designed throws");
+  CLI11_PARSE(app, argc, argv);
+  if (check + design + (play > 0) != 1) {
+    std::cerr << "quillo-levels: give exactly one of --check, --play or --design\n" << app.help();
+    return 2;
+  }
+
+  LevelRunner runner({.content = content});
+  if (!runner.Ok()) {
+    std::cerr << "quillo-levels: the main scene did not start from " << content << "\n";
+    return 1;
+  }
+  std::map<int, Layout> byMap = LayoutsByMap(layouts);
+
+  if (play > 0) {
+    Launch launch{{}, longPress};
+    if (!ParsePull(pullText, launch.pull)) {
+      std::cerr << "quillo-levels: --pull wants X,Y\n";
+      return 2;
+    }
+    runner.SetRecordPath(true);
+    LaunchResult r = runner.Play(play - 1, launch, seed);
+    std::vector<int> t = Thresholds(play - 1);
+    std::printf("Map%d seed %u: %s after %.2f s, stars %d, pops %d of %d (thresholds %d/%d/%d)\n", play, seed,
+                LevelEndName(r.end), r.seconds, r.end == LevelEnd::ThreeStars ? 3 : std::max(r.stars, 0), r.pops,
+                r.balloons, t[0], t[1], t[2]);
+    for (size_t i = 0; i < r.popFrames.size(); ++i) {
+      engine::Vec3 p = r.path[r.popFrames[i]];
+      std::printf("  pop %2zu at %.2f s near (%.2f, %.2f)\n", i + 1, (r.popFrames[i] + 1) / 60.0, p.x, p.y);
+    }
+    return 0;
+  }
+
+  if (design) {
+    int failed = 0;
+    for (auto& [map, layout] : byMap) {
+      if (onlyMap && map != onlyMap) continue;
+      DesignReport rep = DesignMap(runner, content, layout);
+      std::printf("Map%-2d %s%s\n", map, rep.ok ? "" : "FAILED: ", rep.message.c_str());
+      if (!rep.ok) ++failed;
+    }
+    return failed ? 1 : 0;
+  }
+
+  CheckOptions options;
+  options.fullSearch = !designedOnly;
+  int failed = 0;
+  for (int map = 1; map <= 28; ++map) {
+    if (onlyMap && map != onlyMap) continue;
+    std::optional<Launch> designed;
+    if (auto it = byMap.find(map); it != byMap.end()) designed = it->second.launch;
+    MapCheck c = CheckMap(runner, map - 1, designed, options);
+    std::printf("%s\n", FormatCheck(c).c_str());
+    std::fflush(stdout);
+    if (!c.Passes()) ++failed;
+  }
+  std::printf("%d of %d maps pass\n", (onlyMap ? 1 : 28) - failed, onlyMap ? 1 : 28);
+  return failed ? 1 : 0;
+}
