@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "engine/web/web.h"
+#include "game/game_components.h"
 
 namespace quillo {
 
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
   engine::RegisterRenderComponents();
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
+  proQuillo::RegisterGameComponents();
 }
 
 void AddServers(engine::Engine& eng, const EngineSetup& setup) {

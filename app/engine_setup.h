@@ -9,7 +9,7 @@ struct EngineSetup {
   bool sound = true;    // an audio device when one opens; off for a silent backend
 };
 
-// Registers every engine component type by name (once per process).
+// Registers every engine and game component type by name (once per process).
 void RegisterEngineComponents();
 // Adds the servers in the order the frame needs them: the window pumps events first and
 // presents last, input follows it, the UI lays out after input and draws before the window.

@@ -11,7 +11,7 @@ struct Options {
   std::optional<std::string> dataDir;  // overrides the writable data folder
   int64_t frames = -1;                 // run this many frames, then quit (negative: until closed)
   std::optional<uint32_t> seed;        // seeds every random draw
-  std::string scene = "Empty";         // the scene that starts
+  std::string scene = "MainScene";         // the scene that starts
   std::optional<std::string> screenshot;  // write the last frame to this PNG
   std::optional<std::string> show;     // a panel to show before the screenshot
   int autoplay = 0;                    // levels to play by themselves

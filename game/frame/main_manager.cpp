@@ -29,7 +29,7 @@ void MainManager::Init() {
   m_dicGameStateEvent.emplace();
 
   // The gameplay handlers made here register their ticks, so the maps above come first.
-
+  CreateHandlers();
   SetGameState(GameState::Runtime);
 }
 

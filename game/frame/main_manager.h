@@ -9,13 +9,30 @@
 //
 // The hub lives for the whole process and is created on first use of Instance, without a
 // lock and without Init: the start-up sequence sets Com and calls Init once.
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "engine/core/handler.h"
+#include "engine/math/math.h"
 #include "game/frame/game_state.h"
 #include "game/frame/handler_registry.h"
+
+namespace engine {
+class Button;
+class RawImage;
+class SceneObject;
+}  // namespace engine
 
 namespace proQuillo {
 
 class MainMono;
+class MousePosHandle;
+class CustomsHandle;
+class SawCtlHandler;
+class BalloonHandler;
+class MapHandle;
+class HubPlaySeam;
 
 class MainManager {
  public:
@@ -30,7 +47,8 @@ class MainManager {
   static MainManager& Instance();
 
   void SetComponent(MainMono* com) { Com = com; }
-  // Creates the seven registries (empty), then sets the game state to Runtime.
+  // Creates the seven registries (empty) and the five gameplay handlers, then sets the game
+  // state to Runtime.
   void Init();
 
   void RegisterUpdate(const UpdateEvent& callback);
@@ -69,10 +87,51 @@ class MainManager {
   // Stores the step and logs "游戏进程:<name>"; no handler hears of it.
   void SetGameStep(GameStep step);
 
+  // Level operations, called by the panels and the saw.
+  void EnterGame();
+  void EnterNext();
+  void ExitGame();
+  void RestartGame();
+  void SetLecvel();            // builds the current level
+  void SetLevel(int level);    // builds the given level: map, camera, saw, balloons
+  void RefreshCurLevel();      // replays the current level on the built map
+  void ClearMap();
+  void OnSawToothBoundOutdary();  // the saw has left the play area: ends the level
+  void GetStarLevel(int star);
+  void SawToothStopMove();
+  void GetOnLongPress();
+  void BInPanelMain(bool value);
+  void GetMouseDown(engine::Vec3 pos);
+  void GetMouseDownObj(engine::SceneObject* obj);
+  void GetMouseUpPos(engine::Vec3 vec);
+  void GetDragPos(engine::Vec3 pos);
+  engine::Vec3 GetCameraPos() const;
+  engine::Vec3 GetSawToothPos() const;
+  engine::Vec3 GetSawToothScale() const;
+  void ShowAdInters();
+  void ResetAtAll();
+  void RemoveAtAll();
+  void GetWinPictrue(engine::RawImage* raw);
+  void CheckSDKButton(engine::Button* button, const std::string& url);
+  // Per-platform bundle folders (absent on other platforms).
+  std::optional<std::string> GetWritePersistentABPath() const;
+  std::optional<std::string> GetABReadPersistentPath() const;
+  std::optional<std::string> GetReadPersistentABPath() const;
+  std::optional<std::string> GetReadStreamingABPath() const;
+
   MainMono* Com = nullptr;  // the scene entry component
+  std::unique_ptr<MousePosHandle> Mph;  // pointer input
+  std::unique_ptr<CustomsHandle> CH;    // level-number keeper
+  std::unique_ptr<SawCtlHandler> SC;    // saw controller
+  std::unique_ptr<BalloonHandler> BH;   // balloon group and star level
+  std::unique_ptr<MapHandle> MP;        // map builder
 
  private:
-  MainManager() = default;
+  MainManager();
+  ~MainManager();
+  void CreateHandlers();
+
+  std::unique_ptr<HubPlaySeam> m_seam;  // how gameplay reaches these operations
 
   GameState myGameState = GameState::Runtime;  // backing value of the game state
   GameStep myStep = GameStep::DrawWeapon;      // backing value of the game step

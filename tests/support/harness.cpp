@@ -37,7 +37,9 @@ engine::ScriptedPointer& Harness::Pointer() {
   if (!pointer_) {
     auto device = std::make_unique<engine::ScriptedPointer>();
     pointer_ = device.get();
-    engine_.AddServer<engine::Input>().SetDevice(std::move(device));
+    engine::Input* input = engine_.GetServer<engine::Input>();
+    if (!input) input = &engine_.AddServer<engine::Input>();
+    input->SetDevice(std::move(device));
   }
   return *pointer_;
 }

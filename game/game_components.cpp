@@ -1,0 +1,18 @@
+#include "game/game_components.h"
+
+#include "game/frame/main_mono.h"
+#include "game/play/gameplay_components.h"
+#include "game/ui/ui_components.h"
+
+namespace proQuillo {
+
+void RegisterGameComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterMainMono();
+  RegisterGameplayComponents();
+  RegisterUiPanelComponents();
+}
+
+}  // namespace proQuillo
