@@ -4,6 +4,7 @@
 #include "engine/core/app_paths.h"
 #include "engine/core/settings_store.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui.h"
 
 namespace quillo::test {
 
@@ -23,6 +24,33 @@ engine::Vec2 GameHarness::ScreenOf(engine::Vec3 world) const {
   if (!camera) return {};
   engine::Vec3 p = camera->WorldToScreenPoint(world);
   return {p.x, p.y};
+}
+
+bool GameHarness::UiCentre(const std::string& path, engine::Vec2& out) const {
+  engine::SceneObject* o = const_cast<GameHarness*>(this)->Scene().Find(path);
+  if (!o) return false;
+  auto* rt = o->GetComponent<engine::RectTransform>();
+  engine::Canvas* canvas = engine::RootCanvasOf(o->GetTransform());
+  if (!rt || !canvas) return false;
+  engine::Vec2 c = rt->GetRect().Center();
+  engine::Vec3 p = engine::ToCanvasMatrix(o->GetTransform(), *canvas).MultiplyPoint3x4({c.x, c.y, 0});
+  out = canvas->ToScreen({p.x, p.y});
+  return true;
+}
+
+bool GameHarness::Tap(const std::string& path) {
+  engine::Vec2 at;
+  if (!UiCentre(path, at)) return false;
+  int f = Pointer().Frame() + 1;
+  Pointer().Press(f, at).Release(f + 2);
+  Frames(4);
+  return true;
+}
+
+void GameHarness::Pull(engine::Vec2 from, engine::Vec2 to, int dragFrames) {
+  int f = Pointer().Frame() + 1;
+  Pointer().Press(f, from).Drag(f + 1, f + dragFrames, to).Release(f + dragFrames + 1);
+  Frames(dragFrames + 3);
 }
 
 }  // namespace quillo::test
