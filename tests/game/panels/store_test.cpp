@@ -1,0 +1,170 @@
+// The skin store on its real template: prices, the lottery, the direct last unlock, the tips,
+// the advertisement reward and the selection that reaches storage when the store closes.
+#include "game/play/audio_handle.h"
+#include "game/ui/panel_enter.h"
+#include "game/ui/panel_store.h"
+#include "panels_fixture.h"
+
+namespace proQuillo::paneltest {
+namespace {
+
+class StoreTest : public PanelsTest {
+ protected:
+  std::shared_ptr<PanelStore> Open() {
+    auto store = Ui().ShowPanel<PanelStore>(panelLevel::Normal);
+    h.Frames(1);
+    return store;
+  }
+  static std::string Slot(int id) {
+    int line = (id - 1) / 3 + 1;
+    return "Panel/Skin/line" + std::to_string(line) + "/Item" + std::to_string(id);
+  }
+  bool Locked(PanelStore& s, int id) { return At(s, Slot(id) + "/Lock")->ActiveSelf(); }
+  bool Selected(PanelStore& s, int id) { return Widget<engine::Toggle>(s, Slot(id) + "/Toggle")->IsOn(); }
+  std::string Price(PanelStore& s) { return TextAt(s, "Panel/Btn500/Price"); }
+  bool TipShown(PanelStore& s) { return At(s, "Panel/Tip")->ActiveSelf(); }
+  int SoundsPlayed(int index) {
+    int n = 0;
+    for (int i : ToolsManager::Instance().AH->m_listCurIndex) n += i == index;
+    return n;
+  }
+  int LockedCount(PanelStore& s) {
+    int n = 0;
+    for (int id = 1; id <= 9; ++id) n += Locked(s, id);
+    return n;
+  }
+};
+
+TEST_F(StoreTest, FreshInstallSellsAt500WithSkinOneSelectedAndTheRestLocked) {
+  auto store = Open();
+  EXPECT_EQ(Price(*store), "500");
+  EXPECT_EQ(TextAt(*store, "Panel/Head/Coin/Text"), "0");
+  EXPECT_TRUE(Selected(*store, 1));
+  EXPECT_FALSE(Locked(*store, 1));
+  for (int id = 2; id <= 9; ++id) {
+    EXPECT_TRUE(Locked(*store, id)) << id;
+    EXPECT_FALSE(Selected(*store, id)) << id;
+  }
+  EXPECT_FALSE(TipShown(*store));
+}
+
+TEST_F(StoreTest, PriceGrowsBy500ForEverySkinAlreadyUnlocked) {
+  const struct { const char* locks; const char* price; } cases[] = {
+      {"100000000", "500"}, {"110000000", "1000"}, {"111111100", "3500"}, {"111111110", "4000"}, {"111111111", "4500"}};
+  for (const auto& c : cases) {
+    Data().SetSkinLockState(SkinDataHandle::LockTextToList(c.locks));
+    auto store = Open();
+    EXPECT_EQ(Price(*store), c.price) << c.locks;
+    Ui().HidePanel<PanelStore>();
+    h.Frames(1);
+  }
+}
+
+TEST_F(StoreTest, TooFewCoinsShowTheTipForOneSecondAndChargeNothing) {
+  Data().SetGold(499);
+  auto store = Open();
+  Tap(*store, "Panel/Btn500");
+  EXPECT_TRUE(TipShown(*store));
+  EXPECT_EQ(TextAt(*store, "Panel/Tip/Text"), "金币不足~");
+  EXPECT_EQ(Coins(), 499);
+  EXPECT_EQ(LockedCount(*store), 8);
+  EXPECT_EQ(host->Count("OpenAdInters"), 0);
+  h.Seconds(1.1f);
+  EXPECT_FALSE(TipShown(*store));
+}
+
+TEST_F(StoreTest, LotteryHighlightsForTwoSecondsThenUnlocksOneSkinAndRaisesThePrice) {
+  Data().SetGold(600);
+  auto store = Open();
+  Tap(*store, "Panel/Btn500");
+  EXPECT_EQ(host->Count("OpenAdInters"), 1);
+
+  // Ten steps of 0.2 s: one slot lit at a time, nothing charged until the end at 2.0 s.
+  int litFrames = 0;
+  for (int frame = 0; frame < 100; ++frame) {  // 1.67 s
+    int lit = 0;
+    for (int id = 2; id <= 9; ++id) lit += At(*store, Slot(id) + "/Lock/Light")->ActiveSelf();
+    EXPECT_LE(lit, 1);
+    litFrames += lit;
+    h.Frames(1);
+  }
+  EXPECT_GT(litFrames, 50);
+  EXPECT_EQ(Coins(), 600);
+  EXPECT_EQ(LockedCount(*store), 8);
+
+  h.Seconds(0.5f);
+  EXPECT_EQ(Coins(), 100);
+  EXPECT_EQ(LockedCount(*store), 7);
+  EXPECT_EQ(Price(*store), "1000");
+  EXPECT_EQ(TextAt(*store, "Panel/Head/Coin/Text"), "100");
+  EXPECT_EQ(SoundsPlayed(3), 1);
+  for (int id = 2; id <= 9; ++id) EXPECT_FALSE(At(*store, Slot(id) + "/Lock/Light")->ActiveSelf());
+  // The unlock is stored.
+  const std::vector<int> locks = Data().GetSkinLockState();
+  EXPECT_EQ(std::count(locks.begin(), locks.end(), 1), 2);
+}
+
+TEST_F(StoreTest, LotteryCutShortByClosingNeitherUnlocksNorCharges) {
+  Data().SetGold(600);
+  auto store = Open();
+  Tap(*store, "Panel/Btn500");
+  h.Seconds(1.0f);
+  Tap(*store, "Panel/Head/BtnReturn");
+  ASSERT_NE(Ui().GetPanel<PanelEnter>(), nullptr);
+  h.Seconds(2.0f);
+  EXPECT_EQ(Coins(), 600);
+  EXPECT_EQ(SkinDataHandle::ListToLockText(Data().GetSkinLockState()), "100000000");
+}
+
+TEST_F(StoreTest, LastLockedSkinUnlocksAtOnceThenTheStoreSaysAllAreUnlocked) {
+  Data().SetSkinLockState(SkinDataHandle::LockTextToList("111111110"));
+  Data().SetGold(9000);
+  auto store = Open();
+  Tap(*store, "Panel/Btn500");
+  EXPECT_FALSE(Locked(*store, 9));
+  EXPECT_EQ(Coins(), 9000 - 4000);
+  EXPECT_EQ(Price(*store), "4000");  // not raised on this path
+  EXPECT_EQ(SoundsPlayed(3), 0);
+  EXPECT_EQ(SkinDataHandle::ListToLockText(Data().GetSkinLockState()), "111111111");
+
+  Tap(*store, "Panel/Btn500");
+  EXPECT_TRUE(TipShown(*store));
+  EXPECT_EQ(TextAt(*store, "Panel/Tip/Text"), "恭喜你，皮肤已全部解锁啦！");
+  EXPECT_EQ(Coins(), 5000);
+}
+
+TEST_F(StoreTest, SelectionIsStoredOnClosingAndShownOnReopening) {
+  Data().SetSkinLockState(SkinDataHandle::LockTextToList("100100000"));
+  auto store = Open();
+  Tap(*store, Slot(2));  // locked: its lock overlay takes the tap
+  EXPECT_TRUE(Selected(*store, 1));
+  Tap(*store, Slot(4));
+  EXPECT_TRUE(Selected(*store, 4));
+  EXPECT_FALSE(Selected(*store, 1));
+  Tap(*store, Slot(4));  // tapping the chosen one keeps it chosen
+  EXPECT_TRUE(Selected(*store, 4));
+  EXPECT_EQ(Data().GetSelectID(), 1);  // only on closing
+
+  Tap(*store, "Panel/Head/BtnReturn");
+  EXPECT_EQ(engine::SettingsStore::Get().GetInt("SelectID"), 4);
+  EXPECT_NE(Ui().GetPanel<PanelEnter>(), nullptr);
+  Ui().HidePanel<PanelEnter>();
+  auto again = Open();
+  EXPECT_TRUE(Selected(*again, 4));
+  EXPECT_FALSE(Selected(*again, 1));
+}
+
+TEST_F(StoreTest, VideoButtonsPay200OnlyWhenTheVideoIsWatched) {
+  auto store = Open();
+  Tap(*store, "Panel/Btn200");
+  Tap(*store, "Panel/BtnFiger");
+  ASSERT_EQ(host->videos.size(), 2u);
+  EXPECT_EQ(Coins(), 0);
+  host->FinishVideo();
+  h.Seconds(0.2f);
+  EXPECT_EQ(Coins(), 200);
+  EXPECT_EQ(TextAt(*store, "Panel/Head/Coin/Text"), "200");
+}
+
+}  // namespace
+}  // namespace proQuillo::paneltest
