@@ -9,6 +9,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/render/window.h"
 #include "app/engine_setup.h"
+#include "game/ui/panel_by_name.h"
 
 namespace quillo {
 
@@ -34,6 +35,17 @@ int RunGame(const Options& options) {
   if (!eng.LoadSceneNow(options.scene)) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";
     return 1;
+  }
+  if (options.show) {
+    // The panel opens once start-up has run and the loading panel has opened the lobby.
+    constexpr int kLobbyFrames = 140;  // the loading panel's two seconds at 60 frames a second
+    eng.Run(kLobbyFrames);
+    if (!proQuillo::ShowPanelByName(*options.show)) {
+      std::string names;
+      for (const std::string& n : proQuillo::PanelNames()) names += " " + n;
+      std::cerr << "quillo: --show: no panel named '" << *options.show << "'; panels:" << names << "\n";
+      return 2;
+    }
   }
   eng.Run(options.frames);
   if (options.screenshot && !window->Screenshot(*options.screenshot)) {

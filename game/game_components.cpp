@@ -2,6 +2,7 @@
 
 #include "game/frame/main_mono.h"
 #include "game/play/gameplay_components.h"
+#include "game/ui/slider_ping_pong.h"
 #include "game/ui/ui_components.h"
 
 namespace proQuillo {
@@ -13,6 +14,7 @@ void RegisterGameComponents() {
   RegisterMainMono();
   RegisterGameplayComponents();
   RegisterUiPanelComponents();
+  RegisterPanelComponents();
 }
 
 }  // namespace proQuillo

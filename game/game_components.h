@@ -2,7 +2,7 @@
 namespace proQuillo {
 
 // Registers every game component type for scene and template files (once per process):
-// the entry component, the gameplay contact forwarders and the pointer-event relay.
+// the entry component, the gameplay contact forwarders, the pointer-event relay and the panels' own components.
 void RegisterGameComponents();
 
 }  // namespace proQuillo

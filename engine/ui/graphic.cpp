@@ -56,6 +56,10 @@ void Image::Build(const UiDrawContext& ctx) {
     uv1 = sprite->uvMax;
   }
   Vec2 lo = r.min, hi = r.Max();
+  if (sprite && sprite->cornerUv > 0 && type != Type::Filled) {
+    BuildSliced(ctx, lo, hi, *sprite);
+    return;
+  }
   if (type == Type::Filled && fillAmount_ < 1) {
     if (fillAmount_ <= 0) return;
     float f = fillAmount_;
@@ -78,6 +82,24 @@ void Image::Build(const UiDrawContext& ctx) {
     }
   }
   AddQuad(ctx, lo, hi, uv0, uv1, DrawColor(), sprite ? sprite->texture : nullptr);
+}
+
+void Image::BuildSliced(const UiDrawContext& ctx, Vec2 lo, Vec2 hi, const Sprite& sprite) {
+  // Corners of a fixed size (a quarter of the shorter side, at most kMaxCorner canvas units)
+  // from the texture's corners; edges and middle stretch between them.
+  constexpr float kMaxCorner = 48;
+  float corner = std::min({(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, kMaxCorner});
+  float xs[4] = {lo.x, lo.x + corner, hi.x - corner, hi.x};
+  float ys[4] = {lo.y, lo.y + corner, hi.y - corner, hi.y};
+  float c = sprite.cornerUv;
+  float us[4] = {sprite.uvMin.x, sprite.uvMin.x + c, sprite.uvMax.x - c, sprite.uvMax.x};
+  float vs[4] = {sprite.uvMin.y, sprite.uvMin.y + c, sprite.uvMax.y - c, sprite.uvMax.y};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      AddQuad(ctx, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, DrawColor(),
+              sprite.texture);
+    }
 }
 
 void RawImage::Build(const UiDrawContext& ctx) {

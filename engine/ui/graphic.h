@@ -66,6 +66,7 @@ class Image : public Graphic {
   void Build(const UiDrawContext& ctx) override;
 
  private:
+  void BuildSliced(const UiDrawContext& ctx, Vec2 lo, Vec2 hi, const Sprite& sprite);
   friend void RegisterUiComponents();
   std::shared_ptr<const Sprite> sprite_;
   bool resolved_ = false;             // spritePath / shape looked up

@@ -71,6 +71,9 @@ std::shared_ptr<const Sprite> MakeShape(SpriteShape shape, const char* name) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
   sprite->texture = std::move(texture);
+  // A rounded rectangle keeps round corners at any size: its corners are a quarter of the
+  // texture on each side (the radius used above).
+  if (shape == SpriteShape::RoundedRectangle) sprite->cornerUv = 0.25f;
   return sprite;
 }
 

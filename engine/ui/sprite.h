@@ -16,6 +16,9 @@ struct Sprite {
   std::string name;                   // resource path or shape name
   std::shared_ptr<Texture> texture;
   Vec2 uvMin{0, 0}, uvMax{1, 1};      // part of the texture, (0,0) its bottom-left
+  // Corners that keep their shape when the sprite is stretched (nine-slice), as a share of
+  // the texture on each side; 0 stretches the whole picture.
+  float cornerUv = 0;
 
   // content/Resources/<path>.png, loaded once and kept; null with a log line the first time
   // when it is missing or unreadable.
