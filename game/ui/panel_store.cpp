@@ -78,6 +78,8 @@ void PanelStore::OnValueChange(int id) {
 }
 
 void PanelStore::OnClick500() {
+  // A second press while the lottery runs would start a second draw and charge twice.
+  if (m_bInLottery) return;
   if (DataManager::Instance().GH.m_myMoney < m_nNeedCoin) {
     ShowTip(kTipNoCoin);
     return;
@@ -107,6 +109,7 @@ void PanelStore::BeginUnlock() {
     lastItem = nullptr;
     time = 2;
     nRandom = -1;
+    m_bInLottery = true;
     LuckDraw();
   } else {
     ShowTip(kTipAllUnlocked);
@@ -137,6 +140,7 @@ void PanelStore::LuckDraw() {
 }
 
 void PanelStore::EndLuckDraw() {
+  m_bInLottery = false;
   ItemSkin* won = m_lisSkinlock[static_cast<size_t>(nRandom)];
   if (!SetLockStateData(won->GetID() - 1)) return;
   if (DataManager::Instance().GetTogSound()) ToolsManager::Instance().PlayAudio(3, false, 1);

@@ -56,6 +56,7 @@ class PanelStore : public BasePanel {
   float time = 2;                                    // lottery time left, seconds
   float m_dTime = 0.2f;                              // lottery step, seconds
   int nRandom = -1;                                  // index in m_lisSkinlock drawn last
+  bool m_bInLottery = false;                         // a draw is under way: the buy button waits
 
  protected:
   void OnInit() override;

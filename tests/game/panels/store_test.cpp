@@ -104,6 +104,23 @@ TEST_F(StoreTest, LotteryHighlightsForTwoSecondsThenUnlocksOneSkinAndRaisesThePr
   EXPECT_EQ(std::count(locks.begin(), locks.end(), 1), 2);
 }
 
+TEST_F(StoreTest, PressingBuyAgainDuringTheLotteryNeitherDrawsTwiceNorChargesTwice) {
+  Data().SetGold(1600);
+  auto store = Open();
+  Tap(*store, "Panel/Btn500");
+  h.Seconds(0.5f);
+  Tap(*store, "Panel/Btn500");
+  h.Seconds(3.0f);
+  EXPECT_EQ(Coins(), 1100);
+  EXPECT_EQ(LockedCount(*store), 7);
+  EXPECT_EQ(Price(*store), "1000");
+  // Once the draw is over the button buys again, at the new price.
+  Tap(*store, "Panel/Btn500");
+  h.Seconds(2.5f);
+  EXPECT_EQ(Coins(), 100);
+  EXPECT_EQ(LockedCount(*store), 6);
+}
+
 TEST_F(StoreTest, LotteryCutShortByClosingNeitherUnlocksNorCharges) {
   Data().SetGold(600);
   auto store = Open();
