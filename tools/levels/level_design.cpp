@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,10 +10,11 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-constexpr float kSharedTolerance = 0.1f;  // seeds closer than this fly "the same" path
-constexpr float kRestClearance = 1.15f;   // the pull swings the saw up to 0.5 around its rest
-constexpr float kWallClearance = 0.32f;   // a balloon does not sink into a wall
+constexpr float kSharedTolerance = 0.22f;  // seeds closer than this fly "the same" path
+constexpr float kRestClearance = 0.9f;    // the pull swings the saw up to 0.5 around its rest
+constexpr float kWallClearance = 0.22f;   // a balloon does not sink into a wall
 constexpr float kViewMargin = 0.3f;       // balloons stay this far inside the view
+constexpr float kMinSpacing = 0.18f;      // closer than this balloons stack up
 constexpr float kExtraClearance = 0.95f;  // extras stay this far from every designed flight
 
 Vec2 Xy(Vec3 v) { return {v.x, v.y}; }
@@ -78,7 +78,9 @@ DesignReport DesignMap(LevelRunner& runner, const std::filesystem::path& content
   // The frames of the first seed's flight that every other seed's flight passes through too
   // (the seeds differ in the bounce turns and in which frames the physics steps fall on).
   size_t shared = flights[0].path.size();
-  for (size_t i = 0; i < shared; ++i) {
+  // The first frames are left out: a flight whose release fell just before a physics step
+  // starts one step further back than the others.
+  for (size_t i = 3; i < shared; ++i) {
     bool same = true;
     for (size_t s = 1; s < flights.size() && same; ++s) same = DistanceToPath(flights[s].path, i, flights[0].path[i]) < kSharedTolerance;
     if (!same) {
@@ -90,30 +92,47 @@ DesignReport DesignMap(LevelRunner& runner, const std::filesystem::path& content
   size_t from = 0;
   if (layout.balloonsFromLongPress) from = static_cast<size_t>(std::max(flights[0].longPressFrame, 0));
 
-  // Balloons every `spacing` of flight along the shared part.
+  // Balloons every `spacing` of flight along the shared part; a layout without a spacing of
+  // its own takes the widest that fits the three-star count.
   std::vector<Vec2> balloons;
   size_t lastFrame = 0;
-  float walked = 0, sinceLast = layout.spacing;
-  for (size_t i = from + 1; i < shared && static_cast<int>(balloons.size()) < need; ++i) {
-    float step = (path[i] - path[i - 1]).Magnitude();
-    walked += step;
-    sinceLast += step;
-    Vec2 p = Xy(path[i]);
-    if (sinceLast < layout.spacing) continue;
-    if ((path[i] - rest).Magnitude() < kRestClearance || !InsideView(p, view, kViewMargin) ||
-        NearestWall(layout, p) < kWallClearance)
-      continue;
-    bool crowded = false;
-    for (Vec2 b : balloons) crowded = crowded || (b - p).Magnitude() < layout.spacing * 0.9f;
-    if (crowded) continue;
-    balloons.push_back(p);
-    lastFrame = i;
-    sinceLast = 0;
+  float walked = 0;
+  auto lay = [&](float spacing) {
+    balloons.clear();
+    walked = 0;
+    float sinceLast = spacing;
+    for (size_t i = from + 1; i < shared && static_cast<int>(balloons.size()) < need; ++i) {
+      float step = (path[i] - path[i - 1]).Magnitude();
+      walked += step;
+      sinceLast += step;
+      Vec2 p = Xy(path[i]);
+      if (sinceLast < spacing) continue;
+      if ((path[i] - rest).Magnitude() < kRestClearance || !InsideView(p, view, kViewMargin) ||
+          NearestWall(layout, p) < kWallClearance)
+        continue;
+      bool crowded = false;
+      for (Vec2 b : balloons) crowded = crowded || (b - p).Magnitude() < spacing * 0.9f;
+      if (crowded) continue;
+      balloons.push_back(p);
+      lastFrame = i;
+      sinceLast = 0;
+    }
+  };
+  if (layout.spacing > 0) {
+    lay(layout.spacing);
+  } else {
+    for (float spacing = 0.36f; spacing > kMinSpacing - 1e-4f; spacing -= 0.02f) {
+      lay(spacing);
+      if (static_cast<int>(balloons.size()) >= need) break;
+    }
   }
   rep.sharedLength = walked;
   if (static_cast<int>(balloons.size()) < need) {
     std::ostringstream m;
-    m << "the shared flight holds only " << balloons.size() << " of " << need << " balloons (" << walked << " units shared)";
+    float flown = 0;
+    for (size_t i = 1; i < path.size(); ++i) flown += (path[i] - path[i - 1]).Magnitude();
+    m << "the shared flight holds only " << balloons.size() << " of " << need << " balloons (" << walked
+      << " units shared of " << flown << " flown in " << flights[0].seconds << " s, shared up to frame " << shared << ")";
     rep.message = m.str();
     return rep;
   }

@@ -35,7 +35,7 @@ struct Layout {
   engine::Vec2 camera;
   Launch launch;
   bool balloonsFromLongPress = false;
-  float spacing = 0.34f;
+  float spacing = 0;  // 0: the widest that fits
   int extras = 2;
   std::vector<Box> walls, wind, velocity;
 };

@@ -33,6 +33,7 @@ constexpr float kPixelsPerUnit = 200;     // an empty-screen pull moves the saw 
 constexpr float kLongPressLead = 0.2f;    // a hold acts as a long press after this long
 constexpr float kRestSpeed = 0.05f;       // slower than this for kRestSeconds: at rest
 constexpr float kRestSeconds = 1;
+constexpr int64_t kPhaseFrames = 6;       // 6 frames of 1/60 s are 5 physics steps
 
 fs::path MakeTempDir() {
   std::random_device rd;
@@ -92,6 +93,7 @@ LevelRunner::~LevelRunner() {
 
 void LevelRunner::Frame() {
   engine_->Frame();
+  ++frames_;
   simulated_ += kFrame;
 }
 
@@ -108,7 +110,19 @@ LaunchResult LevelRunner::Play(int mapIndex, const Launch& launch, std::uint32_t
   hub.BInPanelMain(true);  // the in-level panel is open
   Frame();
 
+  // Frames of 1/60 s meet physics steps of 0.02 s in a pattern that repeats every six
+  // frames; where in it the release falls shifts the whole flight by up to a step. The seed
+  // picks that place too, so that a launch and a seed replay the same way whatever ran before.
+  while (frames_ % kPhaseFrames != static_cast<int64_t>(seed % kPhaseFrames)) Frame();
+
   proQuillo::SawTooth& saw = *hub.SC->m_sawTooth;
+  // A level set-up keeps what the saw's last flight left in these (a long press's stored
+  // horizontal speed is given back at the next wall hit, even on another level); each launch
+  // here is judged as the first one of a fresh game.
+  saw.m_velX = 0;
+  saw.m_bIsInLongPress = saw.m_bIsHadSlowDown = false;
+  saw.lianxu = 0;
+  saw.lastColObj = {};
   const proQuillo::BalloonsOneLevel* tracker = hub.BH->m_balloons.get();
   r.balloons = tracker ? tracker->m_curCount : 0;
   rest_ = saw.m_vecInitPos;

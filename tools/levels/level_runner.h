@@ -86,6 +86,7 @@ class LevelRunner {
   std::unique_ptr<engine::Engine> engine_;
   bool ok_ = false;
   double simulated_ = 0;
+  int64_t frames_ = 0;  // frames run by this engine
   engine::Vec4 view_;
   engine::Vec3 rest_;
 };

@@ -37,7 +37,7 @@ std::map<int, Layout> LayoutsByMap(const std::string& file) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Plays the game's maps headless to prove each can be won with three stars"};
-  bool check = false, designedOnly = false, design = false;
+  bool check = false, designedOnly = false, design = false, trace = false;
   int play = 0, onlyMap = 0;
   unsigned seed = kSeeds[0];
   std::string pullText, content = DefaultContent().string(), layouts = QUILLO_LEVELS_LAYOUTS;
@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   app.add_option("--play", play, "Replay one throw on this map (1..28)")->check(CLI::Range(1, 28));
   app.add_option("--pull", pullText, "Where the saw is dragged to, world units from rest: X,Y");
   app.add_option("--long-press", longPress, "Seconds after the release at which a long press acts");
+  app.add_flag("--trace", trace, "With --play: print the saw's position every frame");
   app.add_option("--seed", seed, "Seed of the bounce turns for --play");
   app.add_flag("--design", design, "Lay balloons along each layout's throw and write the maps");
   app.add_option("--map", onlyMap, "With --design or --check: only this map")->check(CLI::Range(1, 28));
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
     std::printf("Map%d seed %u: %s after %.2f s, stars %d, pops %d of %d (thresholds %d/%d/%d)\n", play, seed,
                 LevelEndName(r.end), r.seconds, r.end == LevelEnd::ThreeStars ? 3 : std::max(r.stars, 0), r.pops,
                 r.balloons, t[0], t[1], t[2]);
+    if (trace)
+      for (size_t i = 0; i < r.path.size(); ++i)
+        std::printf("  frame %3zu (%.3f, %.3f)\n", i, r.path[i].x, r.path[i].y);
     for (size_t i = 0; i < r.popFrames.size(); ++i) {
       engine::Vec3 p = r.path[r.popFrames[i]];
       std::printf("  pop %2zu at %.2f s near (%.2f, %.2f)\n", i + 1, (r.popFrames[i] + 1) / 60.0, p.x, p.y);
