@@ -27,7 +27,12 @@ MainManager::UpdateEvent TickOf(Listener& l) { return MainManager::UpdateEvent(&
 
 class HubTest : public ::testing::Test {
  protected:
-  void SetUp() override { MainManager::Instance().Init(); }
+  // Init also makes the gameplay handlers, which report the saw and map objects this bare
+  // scene lacks; the registries' own silence is what these tests watch.
+  void SetUp() override {
+    MainManager::Instance().Init();
+    h.ClearLogs();
+  }
   quillo::test::Harness h;
   MainManager& hub = MainManager::Instance();
   Journal journal;
