@@ -56,6 +56,7 @@ const NoArgRegistry kNoArgRegistries[] = {
 TEST_F(HubTest, EachRegistryCallsInRegistrationOrderOnceAHandlerAndOnlyItsOwn) {
   for (const NoArgRegistry& r : kNoArgRegistries) {
     hub.Init();
+    h.ClearLogs();
     Listener a{&journal, "a"}, b{&journal, "b"}, c{&journal, "c"};
     std::invoke(r.reg, hub, TickOf(b));
     std::invoke(r.reg, hub, TickOf(a));
