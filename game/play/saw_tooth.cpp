@@ -89,6 +89,13 @@ void SawTooth::SetLevel(int, bool isRefresh) {
   m_bIsFirstShake = true;
   m_vecMousePos = Vec3::Zero();
   SetBladeColor(m_colNormal);
+  // What the last flight left must not reach this one: a long press's stored horizontal
+  // speed would otherwise be handed to the first wall of the next level, and the repeat
+  // count would widen its first bounces.
+  m_velX = 0;
+  m_bIsInLongPress = m_bIsHadSlowDown = false;
+  lianxu = 0;
+  lastColObj = nullptr;
 
   hub.RegisterFixedUpdate(engine::Handler<>(this, &SawTooth::RotateCtl));
   RemoveEvent();

@@ -116,13 +116,6 @@ LaunchResult LevelRunner::Play(int mapIndex, const Launch& launch, std::uint32_t
   while (frames_ % kPhaseFrames != static_cast<int64_t>(seed % kPhaseFrames)) Frame();
 
   proQuillo::SawTooth& saw = *hub.SC->m_sawTooth;
-  // A level set-up keeps what the saw's last flight left in these (a long press's stored
-  // horizontal speed is given back at the next wall hit, even on another level); each launch
-  // here is judged as the first one of a fresh game.
-  saw.m_velX = 0;
-  saw.m_bIsInLongPress = saw.m_bIsHadSlowDown = false;
-  saw.lianxu = 0;
-  saw.lastColObj = {};
   const proQuillo::BalloonsOneLevel* tracker = hub.BH->m_balloons.get();
   r.balloons = tracker ? tracker->m_curCount : 0;
   rest_ = saw.m_vecInitPos;

@@ -165,6 +165,20 @@ TEST_F(LevelTest, ALongPressTakesTheHorizontalSpeedOnceAHoldAndTheNextWallGivesI
   EXPECT_EQ(Saw().m_velX, 0);
 }
 
+TEST_F(LevelTest, ALevelSetUpForgetsWhatTheLastFlightLeft) {
+  BuildLevel(1);
+  Saw().m_velX = 2.5f;  // a long press took this much horizontal speed away
+  Saw().m_bIsInLongPress = Saw().m_bIsHadSlowDown = true;
+  Saw().lianxu = 4;
+  Saw().lastColObj = h.Scene().Find("RightWall");
+  BuildLevel(1);
+  EXPECT_EQ(Saw().m_velX, 0);
+  EXPECT_FALSE(Saw().m_bIsInLongPress);
+  EXPECT_FALSE(Saw().m_bIsHadSlowDown);
+  EXPECT_EQ(Saw().lianxu, 0);
+  EXPECT_FALSE(Saw().lastColObj);
+}
+
 // The bounce rule on a recorded flight, with the contact given: reflection about the normal
 // from the contact to the last recorded position, speed clamped to 6..12, a turn of up to one
 // degree, a lift for flat bounces, and an escape when an obstacle on layer 14 is too close.
