@@ -8,7 +8,9 @@
 #include "engine/core/random.h"
 #include "engine/core/settings_store.h"
 #include "engine/render/window.h"
+#include "app/autoplay.h"
 #include "app/engine_setup.h"
+#include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
 
 namespace quillo {
@@ -36,6 +38,19 @@ int RunGame(const Options& options) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";
     return 1;
   }
+  engine::Ref<Autoplay> autoplay;
+  if (options.autoplay > 0) {
+    std::string error;
+    auto throws = ReadAutoplayThrows(eng.GetTemplates().ContentRoot() / "Levels" / "layouts.json", error);
+    if (throws.empty()) {
+      std::cerr << "quillo: --autoplay: " << error << "\n";
+      return 1;
+    }
+    auto pointer = std::make_unique<engine::ScriptedPointer>();
+    engine::ScriptedPointer* script = pointer.get();
+    eng.GetServer<engine::Input>()->SetDevice(std::move(pointer));
+    autoplay = eng.GetScene().CreateObject("Autoplay")->AddComponent<Autoplay>(options.autoplay, std::move(throws), script);
+  }
   if (options.show) {
     // The panel opens once start-up has run and the loading panel has opened the lobby.
     constexpr int kLobbyFrames = 140;  // the loading panel's two seconds at 60 frames a second
@@ -52,8 +67,9 @@ int RunGame(const Options& options) {
     std::cerr << "quillo: could not write the screenshot " << *options.screenshot << "\n";
     return 1;
   }
+  int status = autoplay ? autoplay->ExitCode() : 0;
   engine::SettingsStore::Get().Close();
-  return 0;
+  return status;
 }
 
 }  // namespace quillo

@@ -61,6 +61,31 @@ TEST(App, HeadlessRunUsesTheDataFolder) {
   fs::remove_all(data);
 }
 
+int CountLines(const std::string& text, const std::string& prefix) {
+  int n = 0;
+  for (size_t at = 0; (at = text.find(prefix, at)) != std::string::npos; ++at)
+    if (at == 0 || text[at - 1] == '\n') ++n;
+  return n;
+}
+
+TEST(App, AutoplayPlaysEveryMapThroughThePanelsAndResumesFromSavedProgress) {
+  fs::path data = TempDir("autoplay");
+  // 30 levels: the 28 fixed maps and two drawn at random after them.
+  Outcome first = Quillo("--headless --autoplay 30 --seed 5 --data-dir " + data.string());
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(CountLines(first.output, "level="), 30) << first.output;
+  EXPECT_NE(first.output.find("level=0 map=1 stars=3 coins=100\n"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("level=27 map=28 stars=3"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("autoplay: 30 levels, 30 with three stars, 0 failed, coins=3000, errors logged=0"),
+            std::string::npos)
+      << first.output;
+  Outcome next = Quillo("--headless --autoplay 1 --data-dir " + data.string());
+  ASSERT_EQ(next.status, 0) << next.output;
+  EXPECT_NE(next.output.find("level=30 "), std::string::npos) << next.output;
+  EXPECT_NE(next.output.find("coins=3100"), std::string::npos) << next.output;
+  fs::remove_all(data);
+}
+
 TEST(App, ScreenshotShowsTheScene) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (./test.sh runs the tests under Xvfb)";
   fs::path data = TempDir("shot");

@@ -4,7 +4,7 @@
 //   --check --designed-only   replay only each map's designed throw (fast; what CTest runs)
 //   --play MAP --pull X,Y [--long-press T] [--seed S]
 //                             replay one throw and print the star level and the pops
-//   --design [--map N]        lay the balloons of maps from tools/levels/layouts.json
+//   --design [--map N]        lay the balloons of maps from content/Levels/layouts.json
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
