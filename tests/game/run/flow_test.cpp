@@ -1,0 +1,173 @@
+// The panel flow of a run, row by row, on the real game scene: the lobby's store and settings,
+// the in-level buttons, three stars and the go button, a failure and the again button, the
+// first drag closing the guidance and the third level's hint.
+#include <gtest/gtest.h>
+
+#include "engine/core/settings_store.h"
+#include "game/frame/data_manager.h"
+#include "game/frame/main_manager.h"
+#include "game/play/balloon_handler.h"
+#include "game/play/customs_handle.h"
+#include "game/play/saw_ctl_handler.h"
+#include "game/play/saw_tooth.h"
+#include "game/ui/ui_manager.h"
+#include "game_harness.h"
+#include "platform/host/tuvo_game.h"
+#include "recording_host.h"
+
+namespace quillo::test {
+namespace {
+
+using proQuillo::MainManager;
+using proQuillo::SawToothState;
+using proQuillo::UIManager;
+
+bool Open(const std::string& panel) { return UIManager::Instance().IsOpen("proQuillo." + panel); }
+std::string Path(const std::string& panel, const std::string& widget) {
+  return "Canvas/Normal/" + panel + "(Clone)/Panel/" + widget;
+}
+class Flow : public ::testing::Test {
+ protected:
+  // The phone's host, recording what the game asks of it.
+  Flow() {
+    host = h.Scene().CreateObject("Host")->AddComponent<RecordingHost>();
+    AndroidInvoke::TuvoGame().SetMono(host);
+  }
+  ~Flow() override { AndroidInvoke::TuvoGame().SetMono(nullptr); }
+
+  // Start-up and the loading panel's two seconds; optionally from a saved level.
+  void ReachLobby(int savedLevel = -1) {
+    if (savedLevel >= 0) {
+      engine::SettingsStore::Get().SetInt("MyBest", 1);  // not a first run
+      engine::SettingsStore::Get().SetInt("SelectID", 1);
+      engine::SettingsStore::Get().SetString("SkinLockState", "100000000");
+      engine::SettingsStore::Get().SetInt("CurLevel", savedLevel);
+    }
+    h.Frames(1);
+    h.Seconds(2.2f);
+    ASSERT_TRUE(Open("PanelEnter"));
+  }
+  void Begin() {
+    ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnBegin")));
+    ASSERT_TRUE(Open("PanelMain"));
+  }
+  proQuillo::SawTooth& Saw() { return *MainManager::Instance().SC->m_sawTooth; }
+  // A throw as a player makes it: press in open sky above the saw and drag the saw to pull
+  // (world units from its rest; 200 pixels a unit).
+  void Throw(engine::Vec2 pull) {
+    engine::Vec2 from = h.ScreenOf(Saw().m_vecInitPos) + engine::Vec2(0, 250);
+    h.Pull(from, from + pull * 200.0f, 12);
+  }
+  void FramesUntil(const std::function<bool()>& done, float maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !done(); ++i) h.Frames(1);
+  }
+
+  GameHarness h;
+  RecordingHost* host = nullptr;
+};
+
+TEST_F(Flow, LobbyStoreAndSettingsComeAndGo) {
+  ReachLobby();
+  host->calls.clear();
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnStore")));
+  EXPECT_TRUE(Open("PanelStore"));
+  EXPECT_FALSE(Open("PanelEnter"));
+  EXPECT_EQ(host->Count("OpenAdInters"), 1);
+  ASSERT_TRUE(h.Tap(Path("PanelStore", "Head/BtnReturn")));
+  EXPECT_FALSE(Open("PanelStore"));
+  EXPECT_TRUE(Open("PanelEnter"));
+  EXPECT_EQ(host->Count("OpenAdInters"), 2);
+
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnSet")));
+  EXPECT_EQ(host->Count("OpenAdInters"), 3);
+  EXPECT_TRUE(Open("PanelSetting"));
+  EXPECT_TRUE(Open("PanelEnter"));  // above the current screen
+  ASSERT_TRUE(h.Tap(Path("PanelSetting", "Set/BtnClose")));
+  EXPECT_FALSE(Open("PanelSetting"));
+  EXPECT_TRUE(Open("PanelEnter"));
+}
+
+TEST_F(Flow, ThreeStarsOpenTheSuccessPanelAndGoBuildsTheNextLevelAndPays) {
+  ReachLobby();
+  Begin();
+  EXPECT_TRUE(Open("PanelGuidance"));
+  Throw({-0.12f, -0.48f});  // Map1's checked throw
+  EXPECT_FALSE(Open("PanelGuidance")) << "the first drag closes the guidance";
+  FramesUntil([&] { return Saw().m_curState == SawToothState::Stop; }, 10);
+  ASSERT_EQ(MainManager::Instance().BH->GetCurStarLevel(), proQuillo::StarLevel::Three);
+  EXPECT_FALSE(Open("PanelSuccess"));
+  host->calls.clear();
+  h.Seconds(2.1f);
+  ASSERT_TRUE(Open("PanelSuccess"));
+  EXPECT_EQ(host->Count("OpenAdInters"), 1);
+  h.Seconds(3.1f);  // the go button comes after three seconds
+  int coins = proQuillo::DataManager::Instance().GetGold();
+  ASSERT_TRUE(h.Tap(Path("PanelSuccess", "BtnGo")));
+  EXPECT_FALSE(Open("PanelSuccess"));
+  EXPECT_EQ(proQuillo::DataManager::Instance().GetGold(), coins + 100);
+  EXPECT_EQ(MainManager::Instance().CH->CurLevel, 1);
+  EXPECT_NE(h.Scene().Find("GameGear/Map2(Clone)"), nullptr);
+  EXPECT_EQ(Saw().m_curState, SawToothState::Init);
+}
+
+TEST_F(Flow, AFailedLevelIsReplayedByTheAgainButton) {
+  ReachLobby();
+  Begin();
+  Throw({0, 0.5f});  // straight down and out of the view: no balloon
+  FramesUntil([&] { return Open("PanelFaild"); }, 10);
+  ASSERT_TRUE(Open("PanelFaild"));
+  EXPECT_EQ(host->Count("OpenAdInters"), 1);  // asked for when the saw left the view
+  h.Seconds(0.3f);
+  host->calls.clear();
+  ASSERT_TRUE(h.Tap(Path("PanelFaild", "BtnAgain")));
+  EXPECT_FALSE(Open("PanelFaild"));
+  EXPECT_EQ(Saw().m_curState, SawToothState::Init);
+  EXPECT_EQ(MainManager::Instance().CH->CurLevel, 0);
+  EXPECT_EQ(host->Count("OpenAdInters"), 1);
+}
+
+TEST_F(Flow, InLevelRefreshSkipAndReturn) {
+  ReachLobby(/*savedLevel=*/5);
+  Begin();
+  EXPECT_FALSE(Open("PanelGuidance"));  // only the first three levels teach
+  Throw({-0.3f, -0.4f});
+  ASSERT_EQ(Saw().m_curState, SawToothState::Moving);
+
+  host->calls.clear();
+  ASSERT_TRUE(h.Tap(Path("PanelMain", "Head/BtnRefresh")));
+  EXPECT_EQ(Saw().m_curState, SawToothState::Init);
+  EXPECT_EQ(host->Count("OpenAdInters"), 1);
+
+  // Skip asks for a rewarded video; the next level comes only once it has been watched.
+  ASSERT_TRUE(h.Tap(Path("PanelMain", "Head/BtnSkip")));
+  EXPECT_EQ(host->Count("OpenAd"), 1);
+  h.Seconds(1);
+  EXPECT_EQ(MainManager::Instance().CH->CurLevel, 5);
+  host->FinishVideo();
+  h.Seconds(0.5f);
+  EXPECT_EQ(MainManager::Instance().CH->CurLevel, 6);
+  EXPECT_NE(h.Scene().Find("GameGear/Map7(Clone)"), nullptr);
+
+  ASSERT_TRUE(h.Tap(Path("PanelMain", "Head/BtnReturn")));
+  EXPECT_TRUE(Open("PanelEnter"));
+  EXPECT_TRUE(Open("PanelMain"));  // stays open under the lobby
+  EXPECT_EQ(h.Scene().Find("GameGear/Map7(Clone)"), nullptr);
+  EXPECT_FALSE(Open("PanelGuidance"));
+  EXPECT_FALSE(Open("PanelGuidance1"));
+}
+
+// The hint of the third level comes two seconds after the release only while the saw still
+// flies (the gameplay tests show it coming); a throw that has already won leaves it away.
+TEST_F(Flow, TheThirdLevelsHintStaysAwayWhenTheThrowHasEndedFirst) {
+  ReachLobby(/*savedLevel=*/2);
+  Begin();
+  EXPECT_TRUE(Open("PanelGuidance"));
+  Throw({-0.2f, -0.46f});  // Map3's checked throw: three stars in under two seconds
+  h.Seconds(2.2f);
+  EXPECT_EQ(Saw().m_curState, SawToothState::Stop);
+  EXPECT_EQ(MainManager::Instance().BH->GetCurStarLevel(), proQuillo::StarLevel::Three);
+  EXPECT_FALSE(Open("PanelGuidance1"));
+}
+
+}  // namespace
+}  // namespace quillo::test
