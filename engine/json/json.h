@@ -74,10 +74,9 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T> struct IsStringMap : std::false_type {};
 template <class T, class C, class A> struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
-template <class T> struct IsBasicJson : std::false_type {};
-template <template <class...> class M, template <class...> class V, class S, class B, class I, class U, class F,
-          template <class> class A, template <class, class = void> class Ser, class Bin>
-struct IsBasicJson<nlohmann::basic_json<M, V, S, B, I, U, F, A, Ser, Bin>> : std::true_type {};
+// Any nlohmann JSON value type (json, ordered_json); the library's own trait matches its
+// template parameters exactly, which a hand-written pattern does not on every compiler.
+template <class T> using IsBasicJson = nlohmann::detail::is_basic_json<T>;
 
 // Found by argument-dependent lookup next to each record; this declaration only gives the
 // name something to refer to.

@@ -12,7 +12,7 @@ namespace engine {
 
 class Camera;
 class Texture;
-class Mesh;
+struct Mesh;
 
 class GlRenderer {
  public:
