@@ -25,6 +25,8 @@ SceneObject* ObjectTree::Add(std::string name, SceneObject* parent) {
 
 namespace {
 
+uint64_t g_hierarchyVersion = 0;  // main thread only
+
 void CopyInto(const SceneObject& src, SceneObject* parent, ObjectTree& tree, RemapTable& table,
               std::vector<Component*>& copies) {
   SceneObject* dst = tree.Add(src.GetName(), parent);
@@ -67,6 +69,9 @@ ObjectTree CopyTree(const SceneObject& source) {
     if (const ComponentType* t = ComponentRegistry::Global().Find(typeid(*c))) t->Remap(*c, table);
   return tree;
 }
+
+uint64_t Scene::HierarchyVersion() { return g_hierarchyVersion; }
+void Scene::TouchHierarchy() { ++g_hierarchyVersion; }
 
 Scene::Scene(std::string name, Engine* engine, bool live) : name_(std::move(name)), engine_(engine), live_(live) {}
 
@@ -116,6 +121,7 @@ void Scene::AdoptAll(std::vector<ObjectTree> trees) {
 SceneObject* Scene::Insert(ObjectTree tree, Transform* parent) {
   SceneObject* root = tree.Root();
   if (!root) return nullptr;
+  TouchHierarchy();
   if (parent && parent->GetObject().GetScene() != this) {
     Log::Error("Scene Adopt: the parent '" + parent->GetName() + "' is not in scene '" + name_ + "'");
     parent = nullptr;
@@ -171,6 +177,7 @@ void Scene::Destroy(SceneObject* object) {
     return;
   }
   MarkDestroy(object);
+  TouchHierarchy();
   pendingObjects_.emplace_back(object);
 }
 
@@ -188,6 +195,7 @@ void Scene::Destroy(Component* component) {
     return;
   }
   component->destroying_ = true;
+  TouchHierarchy();
   pendingComponents_.emplace_back(component);
 }
 
@@ -267,6 +275,7 @@ void Scene::RunLateHooks() { Tick(&Component::OnLateFrame, "OnLateFrame"); }
 
 void Scene::DestroyNow(SceneObject* object) {
   // Hooks first for the whole subtree, children after parents, then free it.
+  TouchHierarchy();
   std::vector<SceneObject*> subtree;
   object->Visit(true, [&](SceneObject& o) { subtree.push_back(&o); });
   for (SceneObject* o : subtree) {
@@ -315,6 +324,7 @@ void Scene::FlushDestroys() {
         CallHook(*c, &Component::OnDestroy, "OnDestroy");
       }
       std::replace(ticking_.begin(), ticking_.end(), c, static_cast<Component*>(nullptr));
+      TouchHierarchy();
       auto& list = c->owner_->components_;
       std::erase_if(list, [c](auto& p) { return p.get() == c; });
     }
@@ -332,6 +342,7 @@ void Scene::FlushDestroys() {
 void Scene::MoveSurvivorsTo(Scene& other) {
   for (SceneObject* root : Roots()) {
     if (!root->keepOnLoad_) continue;
+    TouchHierarchy();
     std::vector<SceneObject*> subtree;
     root->Visit(true, [&](SceneObject& o) { subtree.push_back(&o); });
     for (SceneObject* o : subtree) {
@@ -350,6 +361,7 @@ void Scene::MoveSurvivorsTo(Scene& other) {
 }
 
 void Scene::DestroyAll() {
+  TouchHierarchy();
   std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (!o->GetTransform().GetParent()) roots.push_back(o.get());

@@ -69,6 +69,12 @@ class Scene {
   }
   size_t ObjectCount() const { return objects_.size(); }
 
+  // A count, shared by every scene, that moves whenever an object is created, marked for
+  // destruction or freed, reparented, reordered among its siblings, switched on or off, or
+  // gains or loses a component. Movement of transforms does not count (see
+  // Transform::Version). Caches of a hierarchy walk stay valid while it stays the same.
+  static uint64_t HierarchyVersion();
+
   // The frame loop's side.
   void RunStarts();
   void RunPhysicsStepHooks();
@@ -91,6 +97,7 @@ class Scene {
   friend class SceneObject;
   friend class Transform;
   friend class Component;
+  static void TouchHierarchy();            // see HierarchyVersion
   void Register(SceneObject* object);      // an object joins this scene
   void Track(Component* component);        // a component joins the tick list
   void MarkDestroy(SceneObject* object);

@@ -35,6 +35,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  Scene::TouchHierarchy();
   if (!scene_ || !scene_->IsLive()) return;
   scene_->Track(raw);
   if (!activeInHierarchy_) return;
@@ -49,6 +50,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  Scene::TouchHierarchy();
   RefreshHierarchyActive();
 }
 

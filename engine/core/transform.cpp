@@ -71,6 +71,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vec3 worldScale = GetLossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  Scene::TouchHierarchy();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     SetPosition(worldPos);
@@ -109,6 +110,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(list, this);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  Scene::TouchHierarchy();
 }
 
 void Transform::SetAsLastSibling() {

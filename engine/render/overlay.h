@@ -2,6 +2,11 @@
 // The 2D overlay: flat or textured quads in screen pixels drawn over the 3D view, in the
 // order they were submitted. The list belongs to one frame: the first submission of a new
 // frame starts a new list, so whoever draws (or inspects) it sees exactly this frame's quads.
+//
+// A submitter may hand in a producer instead of quads: it takes its place in the order and
+// is run only when the list is first read in that frame. A frame whose list nobody reads
+// (a headless run) then costs no quads at all.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,7 +30,12 @@ struct OverlayQuad {
 
 class Overlay {
  public:
+  using Producer = std::function<void(std::vector<OverlayQuad>& out)>;
+
   static void Submit(const OverlayQuad& quad);
+  // Quads appended by the producer when the list is first read, after those submitted
+  // before it and before those submitted after it.
+  static void SubmitLater(Producer produce);
   // The quads of the current frame (empty when nothing was submitted in it).
   static const std::vector<OverlayQuad>& Items();
   static void Clear();

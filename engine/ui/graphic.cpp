@@ -45,6 +45,12 @@ void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {
   resolved_ = true;
 }
 
+bool Image::Prepare(const RectTransform* rect) {
+  if (!rect) return false;
+  GetSprite();
+  return true;
+}
+
 void Image::Build(const UiDrawContext& ctx) {
   RectTransform* rt = GetRectTransform();
   if (!rt) return;

@@ -35,6 +35,10 @@ class Graphic : public Component {
   RectTransform* GetRectTransform() const;
 
   virtual void Build(const UiDrawContext& ctx) = 0;
+  // Looks up what Build reads from outside (a sprite file, the font) in the render turn, so
+  // that a missing one is logged when the element is first to be drawn, whether or not its
+  // quads are made then. rect: its rect transform. True once nothing is left to look up.
+  virtual bool Prepare(const RectTransform* /*rect*/) { return true; }
 
  protected:
   // A rectangle of own space (pivot origin) as a screen quad: the bounds of its corners.
@@ -64,6 +68,7 @@ class Image : public Graphic {
   int fillOrigin = 0;                 // 0: from the left / bottom, 1: from the right / top
 
   void Build(const UiDrawContext& ctx) override;
+  bool Prepare(const RectTransform* rect) override;
 
  private:
   void BuildSliced(const UiDrawContext& ctx, Vec2 lo, Vec2 hi, const Sprite& sprite);

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-UiRect RectTransform::GetRect() const {
-  UiRect parent = ParentRect();
+UiRect RectTransform::GetRect() const { return RectIn(ParentRect()); }
+
+UiRect RectTransform::RectIn(const UiRect& parent) const {
   Vec2 span = anchorMax_ - anchorMin_;
   Vec2 size{parent.size.x * span.x + sizeDelta_.x, parent.size.y * span.y + sizeDelta_.y};
   return {{-pivot_.x * size.x, -pivot_.y * size.y}, size};
@@ -21,20 +22,21 @@ UiRect RectTransform::ParentRect() const {
   return {};
 }
 
-Vec2 RectTransform::AnchorPoint() const {
-  UiRect parent = ParentRect();
+Vec2 RectTransform::AnchorPointIn(const UiRect& parent) const {
   Vec2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
   return {parent.min.x + parent.size.x * a.x, parent.min.y + parent.size.y * a.y};
 }
 
-void RectTransform::Sync() {
+void RectTransform::Sync() { SyncAt(AnchorPoint()); }
+
+void RectTransform::SyncAt(Vec2 anchorPoint) {
   Vec3 local = GetTransform().GetLocalPosition();
-  if (placed_ && (local.x != written_.x || local.y != written_.y)) anchoredPosition_ = local.xy() - AnchorPoint();
-  WriteLocal();
+  if (placed_ && (local.x != written_.x || local.y != written_.y)) anchoredPosition_ = local.xy() - anchorPoint;
+  WriteLocalAt(anchorPoint);
 }
 
-void RectTransform::WriteLocal() {
-  Vec2 want = AnchorPoint() + anchoredPosition_;
+void RectTransform::WriteLocalAt(Vec2 anchorPoint) {
+  Vec2 want = anchorPoint + anchoredPosition_;
   Vec3 local = GetTransform().GetLocalPosition();
   if (local.x != want.x || local.y != want.y) GetTransform().SetLocalPosition({want.x, want.y, local.z});
   written_ = want;
@@ -48,24 +50,24 @@ Vec2 RectTransform::GetAnchoredPosition() {
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
   anchoredPosition_ = v;
-  WriteLocal();
+  WriteLocalAt(AnchorPoint());
 }
 
 // Anchors and pivot move the anchor point: keep the anchored position, follow with the local one.
 void RectTransform::SetAnchorMin(Vec2 v) {
   Sync();
   anchorMin_ = v;
-  WriteLocal();
+  WriteLocalAt(AnchorPoint());
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
   Sync();
   anchorMax_ = v;
-  WriteLocal();
+  WriteLocalAt(AnchorPoint());
 }
 void RectTransform::SetPivot(Vec2 v) {
   Sync();
   pivot_ = v;
-  WriteLocal();
+  WriteLocalAt(AnchorPoint());
 }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ class RectTransform : public Component {
 
   // The rectangle in this element's own space (origin at the pivot).
   UiRect GetRect() const;
+  // The same for a given parent rectangle (what ParentRect would give).
+  UiRect RectIn(const UiRect& parent) const;
   // The rectangle of the parent element or canvas, in the parent's space.
   UiRect ParentRect() const;
   // Brings anchored and local position into step (see above); the UI server calls it every
@@ -43,9 +45,13 @@ class RectTransform : public Component {
 
  private:
   friend void RegisterUiComponents();
+  friend class UiServer;  // lays out whole trees, each parent rectangle worked out once
   void SetAnchoredPositionField(Vec2 v) { anchoredPosition_ = v; }
-  Vec2 AnchorPoint() const;  // where the anchored position is measured from, parent space
-  void WriteLocal();
+  Vec2 AnchorPoint() const { return AnchorPointIn(ParentRect()); }
+  // Where the anchored position is measured from, in the parent's space.
+  Vec2 AnchorPointIn(const UiRect& parent) const;
+  void SyncAt(Vec2 anchorPoint);
+  void WriteLocalAt(Vec2 anchorPoint);
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};  // fractions of the parent's rect
   Vec2 pivot_{0.5f, 0.5f};                              // fraction of own rect

@@ -102,6 +102,11 @@ TextLines BreakLines(Font& font, const std::string& text, int pixels, float maxW
   return result;
 }
 
+bool Text::Prepare(const RectTransform* rect) {
+  if (!text_.empty() && fontSize > 0 && rect) Font::Default();
+  return false;
+}
+
 void Text::Build(const UiDrawContext& ctx) {
   if (text_.empty() || fontSize <= 0) return;
   RectTransform* rt = GetRectTransform();

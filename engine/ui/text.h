@@ -79,6 +79,8 @@ class Text : public Graphic {
   float lineSpacing = 1;
 
   void Build(const UiDrawContext& ctx) override;
+  // Never done: the text may change, or the font be chosen again.
+  bool Prepare(const RectTransform* rect) override;
 
  private:
   friend void RegisterUiComponents();

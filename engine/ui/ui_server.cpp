@@ -38,66 +38,133 @@ void Tell(SceneObject* o, F&& f) {
   }
 }
 
-bool Hits(const Graphic& g, const Canvas& canvas, const Mat4& toCanvas, Vec2 screen) {
-  RectTransform* rt = g.GetRectTransform();
-  if (!rt) return false;
-  Vec2 local = toCanvas.Inverse().MultiplyPoint3x4(Vec3(canvas.FromScreen(screen), 0)).xy();
-  return rt->GetRect().Contains(local);
-}
-
 }  // namespace
 
-UiServer::UiServer() = default;
-UiServer::~UiServer() = default;
+UiServer::UiServer() : self_(std::make_shared<UiServer*>(this)) {}
+UiServer::~UiServer() { *self_ = nullptr; }
 
 UiServer* UiServer::Get() {
   Engine* e = Engine::Current();
   return e ? e->GetServer<UiServer>() : nullptr;
 }
 
-std::vector<const Canvas*> UiServer::RootCanvases() const {
-  std::vector<const Canvas*> out;
+void UiServer::Refresh() const {
   Engine* e = Engine::Current();
-  if (!e) return out;
-  for (Canvas* c : e->GetScene().FindComponents<Canvas>())
-    if (c->IsActiveAndEnabled() && c->IsRoot()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  return out;
+  const Scene* scene = e ? &e->GetScene() : nullptr;
+  if (scene == scene_ && Scene::HierarchyVersion() == hierarchy_) return;
+  scene_ = scene;
+  hierarchy_ = Scene::HierarchyVersion();
+  nodes_.clear();
+  elements_.clear();
+  trees_.clear();
+  if (!scene) return;
+  // Every root canvas on an active object, enabled or not: the enabled switch is no change
+  // of the hierarchy, so it is looked at when the trees are used.
+  for (Canvas* c : scene->FindComponents<Canvas>()) {
+    if (!c->IsRoot()) continue;
+    Tree t{c, nodes_.size(), 0, elements_.size(), 0};
+    AddNode(c->GetObject(), -1);
+    t.nodeEnd = nodes_.size();
+    t.elementEnd = elements_.size();
+    trees_.push_back(t);
+  }
+}
+
+// The same walk as SceneObject::Visit over active objects, remembering each one's parent.
+void UiServer::AddNode(SceneObject& o, int parent) const {
+  if (!o.ActiveInHierarchy()) return;
+  RectTransform* rt = o.GetComponent<RectTransform>();
+  int me = static_cast<int>(nodes_.size());
+  nodes_.push_back({&o, rt, parent, rt && !o.GetComponent<Canvas>(), {}, {}});
+  for (Graphic* g : o.GetComponents<Graphic>()) elements_.push_back({g, nodes_.size() - 1, false, false, 0, {}, {}});
+  const auto& children = o.GetTransform().Children();
+  for (size_t i = 0; i < children.size(); ++i) AddNode(children[i]->GetObject(), me);
+}
+
+const std::vector<const UiServer::Tree*>& UiServer::SortedTrees() const {
+  Refresh();
+  sorted_.clear();
+  for (const Tree& t : trees_)
+    if (t.canvas->IsActiveAndEnabled()) sorted_.push_back(&t);
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const Tree* a, const Tree* b) { return a->canvas->sortOrder < b->canvas->sortOrder; });
+  return sorted_;
+}
+
+// RectTransform::ParentRect for every node at once: the root canvas's area for its children,
+// the parent's own rectangle below that, nothing under an object without one.
+void UiServer::Arrange() const {
+  for (const Tree* t : SortedTrees()) {
+    UiRect canvasArea = t->canvas->Rect();
+    for (size_t i = t->nodeBegin; i < t->nodeEnd; ++i) {
+      Node& n = nodes_[i];
+      if (!n.rect) continue;
+      UiRect parentArea;
+      if (n.parent < 0) parentArea = n.rect->ParentRect();
+      else if (static_cast<size_t>(n.parent) == t->nodeBegin) parentArea = canvasArea;
+      else if (const Node& p = nodes_[static_cast<size_t>(n.parent)]; p.rect) parentArea = p.area;
+      n.area = n.rect->RectIn(parentArea);
+      n.anchorPoint = n.rect->AnchorPointIn(parentArea);
+    }
+  }
 }
 
 void UiServer::Layout() {
-  for (const Canvas* canvas : RootCanvases())
-    canvas->GetObject().Visit(false, [](SceneObject& o) {
-      if (RectTransform* rt = o.GetComponent<RectTransform>(); rt && !o.GetComponent<Canvas>()) rt->Sync();
-    });
+  Arrange();
+  for (const Tree* t : sorted_)
+    for (size_t i = t->nodeBegin; i < t->nodeEnd; ++i)
+      if (const Node& n = nodes_[i]; n.synced) n.rect->SyncAt(n.anchorPoint);
 }
 
-std::vector<UiServer::Element> UiServer::Collect() const {
-  std::vector<Element> out;
-  for (const Canvas* canvas : RootCanvases()) {
-    Mat4 fromWorld = canvas->GetTransform().WorldToLocal();
-    canvas->GetObject().Visit(false, [&](SceneObject& o) {
-      for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->IsEnabled()) out.push_back({g, canvas, fromWorld * o.GetTransform().LocalToWorld()});
-    });
+UiServer::Element& UiServer::Placed(Element& el, const Canvas& canvas) const {
+  const Transform& t = el.graphic->GetTransform();
+  uint64_t stamp = t.Version();  // the canvas is an ancestor: its movement counts too
+  if (el.made && el.stamp == stamp) return el;
+  el.toCanvas = canvas.GetTransform().WorldToLocal() * t.LocalToWorld();
+  el.fromCanvas = el.toCanvas.Inverse();
+  el.stamp = stamp;
+  el.made = true;
+  return el;
+}
+
+template <class F>
+void UiServer::HitsTopFirst(Vec2 screen, bool arranged, F&& onHit) const {
+  if (!arranged) Arrange();
+  const auto& trees = sorted_;
+  for (auto t = trees.rbegin(); t != trees.rend(); ++t) {
+    const Canvas& canvas = *(*t)->canvas;
+    Vec3 at(canvas.FromScreen(screen), 0);
+    for (size_t i = (*t)->elementEnd; i-- > (*t)->elementBegin;) {
+      Element& el = elements_[i];
+      Graphic* g = el.graphic;
+      if (!g->IsEnabled() || !g->raycastTarget) continue;
+      const Node& n = nodes_[el.node];
+      if (!n.rect) continue;
+      Vec2 local = Placed(el, canvas).fromCanvas.MultiplyPoint3x4(at).xy();
+      if (n.area.Contains(local) && !onHit(g)) return;
+    }
   }
-  return out;
 }
 
 std::vector<Graphic*> UiServer::RaycastAll(Vec2 screen) const {
   std::vector<Graphic*> hits;
-  std::vector<Element> elements = Collect();
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-    if (it->graphic->raycastTarget && Hits(*it->graphic, *it->canvas, it->toCanvas, screen)) hits.push_back(it->graphic);
+  HitsTopFirst(screen, false, [&](Graphic* g) {
+    hits.push_back(g);
+    return true;
+  });
   return hits;
 }
 
-SceneObject* UiServer::Raycast(Vec2 screen) const {
-  std::vector<Element> elements = Collect();
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-    if (it->graphic->raycastTarget && Hits(*it->graphic, *it->canvas, it->toCanvas, screen)) return &it->graphic->GetObject();
-  return nullptr;
+SceneObject* UiServer::RaycastArranged(Vec2 screen, bool arranged) const {
+  SceneObject* hit = nullptr;
+  HitsTopFirst(screen, arranged, [&](Graphic* g) {
+    hit = &g->GetObject();
+    return false;
+  });
+  return hit;
 }
+
+SceneObject* UiServer::Raycast(Vec2 screen) const { return RaycastArranged(screen, false); }
 
 bool UiServer::IsPointerOverUi(int fingerId) {
   UiServer* ui = Get();
@@ -132,7 +199,7 @@ void UiServer::RunPointer() {
   e.position = Input::MousePosition();
   e.delta = e.position - lastPosition_;
   e.pressPosition = pressPosition_;
-  e.hit = Raycast(e.position);
+  e.hit = RaycastArranged(e.position, true);  // the layout just before left the rectangles fresh
   UpdateHover(e.hit, e);
 
   if (Input::GetMouseButtonDown(0)) {
@@ -167,13 +234,41 @@ void UiServer::RunPointer() {
 
 void UiServer::Render() {
   Layout();
+  // What drawing would look up happens now, in drawing order; the quads wait for a reader.
+  for (const Tree* t : sorted_)
+    for (size_t i = t->elementBegin; i < t->elementEnd; ++i) {
+      Element& el = elements_[i];
+      if (el.prepared || !el.graphic->IsEnabled() || !el.graphic->IsActiveAndEnabled()) continue;
+      el.prepared = el.graphic->Prepare(nodes_[el.node].rect);
+    }
+  quadsPending_ = true;
+  std::weak_ptr<UiServer*> self = self_;
+  Overlay::SubmitLater([self](std::vector<OverlayQuad>& out) {
+    auto ui = self.lock();
+    if (!ui || !*ui) return;
+    const auto& quads = (*ui)->Quads();
+    out.insert(out.end(), quads.begin(), quads.end());
+  });
+}
+
+const std::vector<OverlayQuad>& UiServer::Quads() const {
+  if (quadsPending_) BuildQuads();
+  return quads_;
+}
+
+void UiServer::BuildQuads() const {
+  quadsPending_ = false;
   quads_.clear();
-  for (const Element& el : Collect()) {
-    if (!el.graphic->IsActiveAndEnabled()) continue;
-    UiDrawContext ctx{el.canvas, el.toCanvas, &quads_};
-    el.graphic->Build(ctx);
+  Arrange();
+  for (const Tree* t : sorted_) {
+    const Canvas& canvas = *t->canvas;
+    for (size_t i = t->elementBegin; i < t->elementEnd; ++i) {
+      Element& el = elements_[i];
+      if (!el.graphic->IsEnabled() || !el.graphic->IsActiveAndEnabled()) continue;
+      UiDrawContext ctx{&canvas, Placed(el, canvas).toCanvas, &quads_};
+      el.graphic->Build(ctx);
+    }
   }
-  for (const OverlayQuad& q : quads_) Overlay::Submit(q);
 }
 
 }  // namespace engine

@@ -2,6 +2,14 @@
 // The UI server: each frame it lays out every canvas, runs the pointer over the raycast
 // targets (top-most first: later canvases by sort order, later siblings above earlier ones)
 // and, in the render turn, turns the visible graphics into screen quads for the overlay.
+//
+// The walk of the canvases' trees is kept while the scene's hierarchy stays the same
+// (Scene::HierarchyVersion); rectangles are worked out afresh, top down, at every layout and
+// hit test, and an element's matrix to its canvas while its transforms stay where they were.
+// The quads are made when the overlay list or Quads() is first read after a render turn,
+// from the scene as it is then, so a headless frame that nobody draws makes none.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -34,20 +42,59 @@ class UiServer : public EngineServer {
   static bool IsPointerOverUi(int fingerId = -1);
 
   // What the last render turn submitted to the overlay, bottom first.
-  const std::vector<OverlayQuad>& Quads() const { return quads_; }
+  const std::vector<OverlayQuad>& Quads() const;
 
  private:
+  // An object of a root canvas's tree, in drawing order.
+  struct Node {
+    SceneObject* object;
+    RectTransform* rect;  // null on an object without one
+    int parent;           // index in nodes_; -1 for the canvas's own object
+    bool synced;          // a rect transform on an object without a canvas: layout moves it
+    UiRect area;          // its rectangle, own space (RectTransform::GetRect)
+    Vec2 anchorPoint;     // where its anchored position is measured from, parent space
+  };
   struct Element {
     Graphic* graphic;
-    const Canvas* canvas;
-    Mat4 toCanvas;
+    size_t node;
+    bool prepared = false;  // Graphic::Prepare has nothing left to look up
+    bool made = false;    // the matrices below were made, at the transforms' version stamp
+    uint64_t stamp = 0;
+    Mat4 toCanvas, fromCanvas;
   };
-  std::vector<const Canvas*> RootCanvases() const;
-  std::vector<Element> Collect() const;  // in drawing order
+  struct Tree {
+    Canvas* canvas;
+    size_t nodeBegin, nodeEnd, elementBegin, elementEnd;
+  };
+
+  // The walk, again when the hierarchy changed since it was made.
+  void Refresh() const;
+  void AddNode(SceneObject& o, int parent) const;
+  // Active root canvases by sort order, bottom first.
+  const std::vector<const Tree*>& SortedTrees() const;
+  // Every rectangle and anchor point from the canvases down.
+  void Arrange() const;
+  // The element's matrix to its canvas's units, made again only when its transforms moved.
+  Element& Placed(Element& el, const Canvas& canvas) const;
+  // Calls onHit with each raycast target under the point, top-most first, until it returns
+  // false. arranged: the rectangles are fresh from a layout just before.
+  template <class F>
+  void HitsTopFirst(Vec2 screen, bool arranged, F&& onHit) const;
+  SceneObject* RaycastArranged(Vec2 screen, bool arranged) const;
+  void BuildQuads() const;
   void RunPointer();
   void UpdateHover(SceneObject* hit, const PointerEventData& e);
 
-  std::vector<OverlayQuad> quads_;
+  mutable const Scene* scene_ = nullptr;  // the walk's scene and hierarchy version
+  mutable uint64_t hierarchy_ = 0;
+  mutable std::vector<Node> nodes_;
+  mutable std::vector<Element> elements_;
+  mutable std::vector<Tree> trees_;
+  mutable std::vector<const Tree*> sorted_;
+
+  mutable std::vector<OverlayQuad> quads_;
+  mutable bool quadsPending_ = false;  // a render turn asked for quads not yet made
+  std::shared_ptr<UiServer*> self_;   // what the overlay producer holds: null once destroyed
   // The primary pointer.
   std::vector<Ref<SceneObject>> hovered_;  // the hit and its ancestors, innermost first
   Ref<SceneObject> pressed_;   // received down (or will receive up)

@@ -1,6 +1,8 @@
 // Transforms, parenting and the find rules.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "harness.h"
 
 namespace quillo::test {
@@ -79,6 +81,43 @@ TEST(Hierarchy, ComponentsInChildrenSkipInactiveUnlessAsked) {
   h.Scene().CreateObject("on", &root->GetTransform());
   EXPECT_EQ(root->GetComponentsInChildren<engine::Transform>().size(), 2u);
   EXPECT_EQ(root->GetComponentsInChildren<engine::Transform>(true).size(), 3u);
+}
+
+TEST(Hierarchy, VersionMovesOnEveryStructuralChangeAndNotOnMovement) {
+  Harness h;
+  SceneObject* a = h.Scene().CreateObject("a");
+  SceneObject* b = h.Scene().CreateObject("b", &a->GetTransform());
+  SceneObject* c = h.Scene().CreateObject("c", &a->GetTransform());
+  SceneObject* d = h.Scene().CreateObject("d");
+  engine::Component* extra = nullptr;
+  struct Case { const char* what; std::function<void()> change; bool moves; };
+  const Case cases[] = {
+      {"create", [&] { h.Scene().CreateObject("e", &d->GetTransform()); }, true},
+      {"instantiate", [&] { h.Scene().Instantiate(*d); }, true},
+      {"reparent", [&] { c->GetTransform().SetParent(&d->GetTransform()); }, true},
+      {"reorder", [&] { b->GetTransform().SetAsLastSibling(); }, true},
+      {"deactivate", [&] { b->SetActive(false); }, true},
+      {"activate", [&] { b->SetActive(true); }, true},
+      {"add component", [&] { extra = d->AddComponent<engine::Component>(); }, true},
+      {"destroy component", [&] { h.Scene().Destroy(extra); }, true},
+      {"free component", [&] { h.Scene().FlushDestroys(); }, true},
+      {"destroy object", [&] { h.Scene().Destroy(c); }, true},
+      {"free object", [&] { h.Scene().FlushDestroys(); }, true},
+      {"move", [&] { a->GetTransform().SetLocalPosition({1, 2, 3}); }, false},
+      {"rotate and scale", [&] { a->GetTransform().SetLocalScale({2, 2, 2}); }, false},
+      {"rename and retag", [&] { a->SetName("A"); a->SetTag("Player"); }, false},
+      {"activate the active", [&] { a->SetActive(true); }, false},
+      {"reparent to the same parent", [&] { b->GetTransform().SetParent(&a->GetTransform()); }, false},
+  };
+  for (const Case& k : cases) {
+    uint64_t before = engine::Scene::HierarchyVersion();
+    k.change();
+    EXPECT_EQ(engine::Scene::HierarchyVersion() != before, k.moves) << k.what;
+  }
+  // A scene load replaces every object.
+  uint64_t before = engine::Scene::HierarchyVersion();
+  h.Scene().DestroyAll();
+  EXPECT_NE(engine::Scene::HierarchyVersion(), before);
 }
 
 }  // namespace

@@ -81,5 +81,32 @@ TEST(Overlay, ListBelongsToOneFrame) {
   EXPECT_TRUE(engine::Overlay::Items().empty());
 }
 
+TEST(Overlay, ProducersRunOnlyWhenTheListIsReadAndFillTheirPlace) {
+  Harness h;
+  h.Frames(1);
+  int runs = 0;
+  auto produce = [&runs](std::vector<engine::OverlayQuad>& out) {
+    ++runs;
+    out.push_back({.min = {1, 1}, .max = {2, 2}, .color = Color(0, 0, 1)});
+    out.push_back({.min = {3, 3}, .max = {4, 4}, .color = Color(1, 1, 0)});
+  };
+  engine::Overlay::Submit({.min = {0, 0}, .max = {10, 10}, .color = Color(1, 0, 0)});
+  engine::Overlay::SubmitLater(produce);
+  engine::Overlay::Submit({.min = {5, 5}, .max = {20, 20}, .color = Color(0, 1, 0)});
+  EXPECT_EQ(runs, 0) << "nothing read the list yet";
+  std::vector<Color> colours;
+  for (const auto& q : engine::Overlay::Items()) colours.push_back(q.color);
+  EXPECT_EQ(colours, (std::vector<Color>{Color(1, 0, 0), Color(0, 0, 1), Color(1, 1, 0), Color(0, 1, 0)}));
+  EXPECT_EQ(engine::Overlay::Items().size(), 4u);
+  EXPECT_EQ(runs, 1) << "a second read keeps what the first one made";
+
+  // A frame whose list nobody reads never runs its producer.
+  h.Frames(1);
+  engine::Overlay::SubmitLater(produce);
+  h.Frames(1);
+  EXPECT_TRUE(engine::Overlay::Items().empty());
+  EXPECT_EQ(runs, 1);
+}
+
 }  // namespace
 }  // namespace quillo::test

@@ -1,3 +1,6 @@
+#include <functional>
+#include <optional>
+
 #include "ui_fixture.h"
 
 namespace {
@@ -112,6 +115,84 @@ TEST_F(LayoutTest, HiddenAndTransparentGraphicsDrawNothingAndFillCutsTheQuad) {
   ASSERT_TRUE(q.texture);
   EXPECT_EQ(q.texture->Width(), 128);
   EXPECT_EQ(engine::Overlay::Items().size(), 1u) << "the frame's quads went to the overlay";
+}
+
+// Between frames the scene changes in every way the server's kept walk must notice; after
+// each change the quads and the hit test show the scene as it is now.
+TEST_F(LayoutTest, QuadsAndHitsFollowEveryChangeBetweenFrames) {
+  const engine::Color red{1, 0, 0, 1};
+  engine::Canvas* c = canvas->GetComponent<engine::Canvas>();
+  engine::RectTransform* box = Element("Box", canvas, {400, 200});
+  engine::RectTransform* corner = Element("Corner", &box->GetObject(), {40, 40}, {0, 0}, {0, 0});
+  corner->SetPivot({0, 0});
+  engine::Image* mark = corner->GetObject().AddComponent<engine::Image>();
+  mark->color = red;
+  engine::RectTransform* other = Element("Other", canvas, {200, 200}, {300, 600});
+  engine::SceneObject* front = MakeCanvas("Front", 5);
+  engine::Image* veil = ImageAt("Veil", front, {100, 100});
+  veil->GetObject().SetActive(false);
+  h.Frames(1);
+
+  // The lower-left corner of the red quad, in canvas units.
+  auto markAt = [&]() -> std::optional<Vec2> {
+    for (const auto& q : ui->Quads())
+      if (q.color == red) return c->FromScreen(q.min);
+    return std::nullopt;
+  };
+  auto hitAt = [&](Vec2 canvasPoint) { return ui->Raycast(c->ToScreen(canvasPoint)); };
+  ASSERT_TRUE(markAt());
+  EXPECT_NEAR(markAt()->x, -200, 1e-3);
+  EXPECT_EQ(hitAt({-180, -80}), &mark->GetObject());
+
+  struct Case { const char* what; std::function<void()> change; std::optional<Vec2> mark; };
+  const Case cases[] = {
+      {"the parent grows", [&] { box->SetSizeDelta({600, 300}); }, Vec2{-300, -150}},
+      {"the parent moves", [&] { box->GetTransform().SetLocalPosition({100, 50, 0}); }, Vec2{-200, -100}},
+      {"the mark moves to another parent", [&] { corner->GetTransform().SetParent(&other->GetTransform(), false); },
+       Vec2{200, 500}},
+      {"its parent is switched off", [&] { other->GetObject().SetActive(false); }, std::nullopt},
+      {"and on again", [&] { other->GetObject().SetActive(true); }, Vec2{200, 500}},
+      {"the graphic is disabled", [&] { mark->SetEnabled(false); }, std::nullopt},
+      {"and enabled", [&] { mark->SetEnabled(true); }, Vec2{200, 500}},
+      {"the canvas is disabled", [&] { c->SetEnabled(false); }, std::nullopt},
+      {"and enabled", [&] { c->SetEnabled(true); }, Vec2{200, 500}},
+      {"the screen turns wider", [&] { engine::Screen::SetSize(1080, 1124); }, Vec2{200, 500}},
+  };
+  Vec2 last = {-200, -100};
+  for (const Case& k : cases) {
+    k.change();
+    h.Frames(1);
+    std::optional<Vec2> now = markAt();
+    ASSERT_EQ(now.has_value(), k.mark.has_value()) << k.what;
+    if (!k.mark) {
+      EXPECT_NE(hitAt(last + Vec2{20, 20}), &mark->GetObject()) << k.what;
+      continue;
+    }
+    EXPECT_NEAR(now->x, k.mark->x, 1e-2) << k.what;
+    EXPECT_NEAR(now->y, k.mark->y, 1e-2) << k.what;
+    EXPECT_EQ(hitAt(*k.mark + Vec2{20, 20}), &mark->GetObject()) << k.what;
+    last = *k.mark;
+  }
+  // With no frame between: a new element above the mark, then a higher canvas coming on
+  // above both, then that canvas sent below.
+  engine::Image* patch = ImageAt("Patch", &other->GetObject(), {200, 200});
+  EXPECT_EQ(hitAt({220, 520}), &patch->GetObject());
+  veil->GetObject().SetActive(true);
+  veil->GetRectTransform()->SetAnchoredPosition({220, 520});
+  EXPECT_EQ(hitAt({220, 520}), &veil->GetObject());
+  front->GetComponent<engine::Canvas>()->sortOrder = -1;
+  EXPECT_EQ(hitAt({220, 520}), &patch->GetObject());
+}
+
+TEST_F(LayoutTest, AMissingSpriteIsLoggedInTheFrameItWouldFirstBeDrawn) {
+  engine::Image* img = ImageAt("Lost", canvas, {100, 100});
+  img->spritePath = "Nowhere/lost";
+  img->GetObject().SetActive(false);
+  h.Frames(2);
+  EXPECT_FALSE(h.Logged("Nowhere/lost")) << "not drawn yet";
+  img->GetObject().SetActive(true);
+  h.Frames(3);  // nothing reads the quads
+  EXPECT_EQ(h.Count(engine::LogLevel::Warning, "Nowhere/lost"), 1);
 }
 
 TEST(SpriteShapes, AreFilledWhereTheShapeIsAndClearOutside) {
