@@ -273,22 +273,25 @@ void Scene::RunPhysicsStepHooks() { Tick(&Component::OnPhysicsStep, "OnPhysicsSt
 void Scene::RunFrameHooks() { Tick(&Component::OnFrame, "OnFrame"); }
 void Scene::RunLateHooks() { Tick(&Component::OnLateFrame, "OnLateFrame"); }
 
+void Scene::Retire(Component& c) {
+  if (!live_) return;
+  if (c.live_) {
+    c.live_ = false;
+    CallHook(c, &Component::OnDisable, "OnDisable");
+  }
+  if (c.created_) {
+    c.created_ = false;
+    CallHook(c, &Component::OnDestroy, "OnDestroy");
+  }
+}
+
 void Scene::DestroyNow(SceneObject* object) {
   // Hooks first for the whole subtree, children after parents, then free it.
   TouchHierarchy();
   std::vector<SceneObject*> subtree;
   object->Visit(true, [&](SceneObject& o) { subtree.push_back(&o); });
   for (SceneObject* o : subtree) {
-    for (auto& c : o->components_) {
-      if (live_ && c->live_) {
-        c->live_ = false;
-        CallHook(*c, &Component::OnDisable, "OnDisable");
-      }
-      if (live_ && c->created_) {
-        c->created_ = false;
-        CallHook(*c, &Component::OnDestroy, "OnDestroy");
-      }
-    }
+    for (auto& c : o->components_) Retire(*c);
   }
   if (Transform* p = object->GetTransform().GetParent()) std::erase(p->children_, &object->GetTransform());
   object->GetTransform().parent_ = nullptr;
@@ -315,14 +318,7 @@ void Scene::FlushDestroys() {
     for (auto& ref : components) {
       Component* c = ref.Get();
       if (!c) continue;
-      if (live_ && c->live_) {
-        c->live_ = false;
-        CallHook(*c, &Component::OnDisable, "OnDisable");
-      }
-      if (live_ && c->created_) {
-        c->created_ = false;
-        CallHook(*c, &Component::OnDestroy, "OnDestroy");
-      }
+      Retire(*c);
       std::replace(ticking_.begin(), ticking_.end(), c, static_cast<Component*>(nullptr));
       TouchHierarchy();
       auto& list = c->owner_->components_;

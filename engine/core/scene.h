@@ -102,6 +102,7 @@ class Scene {
   void Track(Component* component);        // a component joins the tick list
   void MarkDestroy(SceneObject* object);
   void DestroyNow(SceneObject* object);    // hooks, detach and free one subtree
+  void Retire(Component& c);               // the disable and destroy hooks a dying component is owed
   SceneObject* Insert(ObjectTree tree, Transform* parent);  // adopt without waking
   template <class Hook>
   void Tick(Hook hook, const char* hookName);
