@@ -29,8 +29,8 @@ int RunGame(const Options& options) {
   AddServers(eng, {.window = !options.headless, .sound = !options.headless});
   if (options.headless) eng.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60));
   engine::Window* window = eng.GetServer<engine::Window>();
-  if (options.screenshot && (!window || !window->IsOpen())) {
-    std::cerr << "quillo: --screenshot needs a window, and none could be opened (is there a display?)\n";
+  if (!options.headless && (!window || !window->IsOpen())) {
+    std::cerr << "quillo: no window could be opened (is there a display?); --headless runs without one\n";
     return 1;
   }
 

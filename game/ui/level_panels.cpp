@@ -1,6 +1,7 @@
 #include "game/ui/level_panels.h"
 
 #include "game/play/play_services.h"
+#include "game/ui/back_key.h"
 #include "game/ui/panel_faild.h"
 #include "game/ui/panel_guidance.h"
 #include "game/ui/panel_loading.h"
@@ -16,6 +17,7 @@ void InstallPanelServices() {
   static PanelPlayServices services;
   RegisterPanelComponents();
   PlayServices::Install(&services);
+  RegisterBackKey();
 }
 
 void ShowLoadingPanel() { UIManager::Instance().ShowPanel<PanelLoading>(panelLevel::Normal); }

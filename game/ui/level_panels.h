@@ -5,7 +5,8 @@
 // classes, so the game frame needs only these calls.
 namespace proQuillo {
 
-// Installs the panel manager's side of the gameplay seam (star relay, guidance tips).
+// Installs the panel manager's side of the gameplay seam (star relay, guidance tips) and
+// the back key.
 void InstallPanelServices();
 // Start-up step 11: the loading panel at level Normal.
 void ShowLoadingPanel();

@@ -18,8 +18,9 @@ struct Outcome {
   std::string output;
 };
 
-Outcome Quillo(const std::string& args) {
-  std::string cmd = std::string(QUILLO_EXE) + " " + args + " 2>&1";
+// Runs the game with these flags (after an optional command prefix such as "env -u X ").
+Outcome Quillo(const std::string& args, const std::string& prefix = "") {
+  std::string cmd = prefix + std::string(QUILLO_EXE) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 512> buf{};

@@ -87,6 +87,31 @@ TEST_F(Flow, LobbyStoreAndSettingsComeAndGo) {
   EXPECT_TRUE(Open("PanelEnter"));
 }
 
+// Escape is the phone's back button: it closes the top screen that offers a way back.
+TEST_F(Flow, TheBackKeyClosesSettingsThenLeavesTheStoreAndTheLevel) {
+  ReachLobby();
+  auto back = [&] {
+    h.Pointer().Back(h.Pointer().Frame() + 1);
+    h.Frames(2);
+  };
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnStore")));
+  back();
+  EXPECT_FALSE(Open("PanelStore"));
+  EXPECT_TRUE(Open("PanelEnter"));
+  back();  // the lobby offers no way back
+  EXPECT_TRUE(Open("PanelEnter"));
+
+  Begin();
+  ASSERT_TRUE(h.Tap(Path("PanelMain", "Head/BtnSet")));
+  ASSERT_TRUE(Open("PanelSetting"));
+  back();
+  EXPECT_FALSE(Open("PanelSetting"));
+  EXPECT_FALSE(Open("PanelEnter"));  // one press, one screen
+  back();
+  EXPECT_TRUE(Open("PanelEnter"));
+  EXPECT_EQ(h.Scene().Find("GameGear/Map1(Clone)"), nullptr);
+}
+
 TEST_F(Flow, ThreeStarsOpenTheSuccessPanelAndGoBuildsTheNextLevelAndPays) {
   ReachLobby();
   Begin();
