@@ -12,6 +12,7 @@
 #include "game/play/tools_manager.h"
 #include "game/ui/level_panels.h"
 #include "game/ui/ui_manager.h"
+#include "platform/host/tuvo_game.h"
 
 namespace engine {
 // A render texture in a scene file is its size in pixels.
@@ -64,6 +65,10 @@ void MainMono::OnStart() {
   refs.defaultHouseBgColor = defaultHouseBgColor;
   ToolsManager::Instance().SetComponent(this, refs);
   ToolsManager::Instance().Init();
+  // Rewards from the host are paid 0.1 s after their answer, through the delayed calls.
+  AndroidInvoke::TuvoGame::SetDelayCallUnScale([](float seconds, std::function<void()> call) {
+    ToolsManager::Instance().DelayCallUnScale(seconds, std::move(call));
+  });
 
   DataManager::Instance().Com = this;
   DataManager::Instance().Init();

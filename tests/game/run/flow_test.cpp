@@ -169,8 +169,10 @@ TEST_F(Flow, InLevelRefreshSkipAndReturn) {
   h.Seconds(1);
   EXPECT_EQ(MainManager::Instance().CH->CurLevel, 5);
   host->FinishVideo();
+  EXPECT_EQ(MainManager::Instance().CH->CurLevel, 5);  // the reward comes 0.1 s after the answer
   h.Seconds(0.5f);
   EXPECT_EQ(MainManager::Instance().CH->CurLevel, 6);
+  EXPECT_EQ(h.Count(engine::LogLevel::Warning), 0);
   EXPECT_NE(h.Scene().Find("GameGear/Map7(Clone)"), nullptr);
 
   ASSERT_TRUE(h.Tap(Path("PanelMain", "Head/BtnReturn")));
