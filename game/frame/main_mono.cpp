@@ -1,6 +1,7 @@
 #include "game/frame/main_mono.h"
 
 #include "engine/core/component_registry.h"
+#include "engine/render/render_target_field.h"
 #include "engine/core/engine.h"
 #include "engine/core/settings_store.h"
 #include "game/frame/data_manager.h"
@@ -14,21 +15,6 @@
 #include "game/ui/ui_manager.h"
 #include "platform/host/tuvo_game.h"
 
-namespace engine {
-// A render texture in a scene file is its size in pixels.
-template <>
-struct FieldCodec<std::shared_ptr<RenderTexture>> {
-  static bool Read(const nlohmann::json& j, std::shared_ptr<RenderTexture>& out, std::string& error) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer() ||
-        j[0].get<int>() <= 0 || j[1].get<int>() <= 0) {
-      error = "expected a render texture size [width, height] in pixels";
-      return false;
-    }
-    out = std::make_shared<RenderTexture>(j[0].get<int>(), j[1].get<int>());
-    return true;
-  }
-};
-}  // namespace engine
 
 namespace proQuillo {
 

@@ -1,6 +1,8 @@
 #include "game/play/gameplay_components.h"
 
 #include "engine/core/component_registry.h"
+#include "engine/render/render_target_field.h"
+#include "game/play/model_get_picture.h"
 #include "game/play/balloon.h"
 #include "game/play/path_sphere_behav.h"
 #include "game/play/saw_tooth_be_hav.h"
@@ -12,6 +14,7 @@ void RegisterGameplayComponents() {
   registry.Register<SawToothBeHav>("proQuillo.SawToothBeHav");
   registry.Register<Balloon>("proQuillo.Balloon").Field("m_strNeedColName", &Balloon::m_strNeedColName);
   registry.Register<PathSphereBehav>("proQuillo.PathSphereBehav").Field("index", &PathSphereBehav::index);
+  registry.Register<ModelGetPicture>("proQuillo.ModelGetPicture").Field("render", &ModelGetPicture::render);
 }
 
 }  // namespace proQuillo
