@@ -135,6 +135,21 @@ TEST_F(Flow, ThreeStarsOpenTheSuccessPanelAndGoBuildsTheNextLevelAndPays) {
   EXPECT_EQ(Saw().m_curState, SawToothState::Init);
 }
 
+TEST_F(Flow, AFirstStarShowsTheNextButtonWhichOpensTheSuccessPanel) {
+  ReachLobby();
+  Begin();
+  engine::Vec2 at;
+  EXPECT_FALSE(h.UiCentre(Path("PanelMain", "BtnGo"), at)) << "no next button before a star";
+  Throw({-0.1f, -0.45f});  // a weaker throw than Map1's best: one star, not three
+  FramesUntil([&] { return MainManager::Instance().BH->GetCurStarLevel() >= proQuillo::StarLevel::One; }, 3);
+  ASSERT_EQ(MainManager::Instance().BH->GetCurStarLevel(), proQuillo::StarLevel::One);
+  h.Seconds(0.2f);
+  host->calls.clear();
+  ASSERT_TRUE(h.Tap(Path("PanelMain", "BtnGo")));
+  EXPECT_TRUE(Open("PanelSuccess"));
+  EXPECT_EQ(host->Count("OpenAdInters"), 1);
+}
+
 TEST_F(Flow, AFailedLevelIsReplayedByTheAgainButton) {
   ReachLobby();
   Begin();
