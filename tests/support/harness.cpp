@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 namespace quillo::test {
 namespace fs = std::filesystem;
@@ -51,6 +52,16 @@ void Harness::Frames(int n) {
 void Harness::Seconds(float seconds) {
   int frames = static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-4f));
   Frames(frames);
+}
+
+bool Harness::FramesUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 int Harness::Count(engine::LogLevel level, std::string_view text) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The headless harness: an engine with a fixed frame time, no window, captured log lines
 // and a temporary data folder that is removed afterwards.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,9 @@ class Harness {
   void Frames(int n);
   // Runs whole frames until at least this much frame time has passed.
   void Seconds(float seconds);
+  // Runs frames until the condition holds, pausing briefly between them so that loopback
+  // servers and file reads get real time; false when the wall-clock limit passes first.
+  bool FramesUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
   const std::vector<LogLine>& Logs() const { return logs_; }
   // Lines at this level (or any level) whose message contains the text.

@@ -22,13 +22,7 @@ class WebTest : public ::testing::Test {
 
   // Frames until the condition holds or the wall-clock limit passes; false on time-out.
   bool FramesUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      h.Frames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return h.FramesUntil(condition, limit);
   }
   bool Finish(const engine::WebRequestRef& r) { return FramesUntil([&] { return r->IsDone(); }); }
 

@@ -151,13 +151,7 @@ class ServicesTest : public ::testing::Test {
 
   // Frames until the condition holds, giving loopback servers and file fetches real time.
   bool FramesUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      h.Frames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return h.FramesUntil(condition, limit);
   }
 
   static ToolsManager& tools() { return ToolsManager::Instance(); }
