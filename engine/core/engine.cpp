@@ -23,6 +23,7 @@ Engine::~Engine() {
   routines_.Clear();
   scene_.reset();
   templates_.reset();
+  renderOrder_.clear();
   servers_.clear();
   if (g_current == this) g_current = previous_;
 }
@@ -70,12 +71,14 @@ void Engine::PhysicsSteps(float scaledDelta) {
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
+void Engine::AddToRenderOrder(EngineServer* server) {
+  auto at = std::upper_bound(renderOrder_.begin(), renderOrder_.end(), server,
+                             [](EngineServer* a, EngineServer* b) { return a->RenderOrder() < b->RenderOrder(); });
+  renderOrder_.insert(at, server);
+}
+
 void Engine::RenderServers() {
-  std::vector<EngineServer*> order;
-  for (auto& s : servers_) order.push_back(s.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](EngineServer* a, EngineServer* b) { return a->RenderOrder() < b->RenderOrder(); });
-  for (EngineServer* s : order) s->Render();
+  for (EngineServer* s : renderOrder_) s->Render();
 }
 
 void Engine::Frame() { Frame(clock_->NextFrame(targetFrameRate_)); }

@@ -49,6 +49,7 @@ class Engine {
   T& AddServer(Args&&... args) {
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *s;
+    AddToRenderOrder(s.get());
     servers_.push_back(std::move(s));
     return ref;
   }
@@ -82,8 +83,10 @@ class Engine {
   void PhysicsSteps(float scaledDelta);
   void SwitchScene();
   void RenderServers();
+  void AddToRenderOrder(EngineServer* server);
 
   std::vector<std::unique_ptr<EngineServer>> servers_;
+  std::vector<EngineServer*> renderOrder_;  // servers_ by render order, ties in added order
   std::unique_ptr<Templates> templates_;
   std::unique_ptr<Scene> scene_;
   RoutineScheduler routines_;
