@@ -83,12 +83,8 @@ bool Autoplay::Fail(const std::string& why) {
 
 bool Autoplay::Tap(const std::string& path) {
   engine::SceneObject* o = GetScene()->Find(path);
-  auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
-  engine::Canvas* canvas = o ? engine::RootCanvasOf(o->GetTransform()) : nullptr;
-  if (!rt || !canvas) return Fail("no button " + path);
-  engine::Vec2 c = rt->GetRect().Center();
-  engine::Vec3 p = engine::ToCanvasMatrix(o->GetTransform(), *canvas).MultiplyPoint3x4({c.x, c.y, 0});
-  engine::Vec2 at = canvas->ToScreen({p.x, p.y});
+  engine::Vec2 at;
+  if (!o || !engine::ScreenCentreOf(o->GetTransform(), at)) return Fail("no button " + path);
   int f = pointer_->Frame() + 1;
   pointer_->Press(f, at).Release(f + 2);
   return true;

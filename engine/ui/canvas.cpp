@@ -66,4 +66,13 @@ bool ScreenPointToLocal(const Transform& element, Vec2 screen, Vec2& local) {
   return true;
 }
 
+bool ScreenCentreOf(const Transform& element, Vec2& screen) {
+  const auto* rt = element.GetObject().GetComponent<RectTransform>();
+  Canvas* canvas = RootCanvasOf(element);
+  if (!rt || !canvas) return false;
+  Vec2 c = rt->GetRect().Center();
+  screen = canvas->ToScreen(ToCanvasMatrix(element, *canvas).MultiplyPoint3x4(Vec3(c, 0)).xy());
+  return true;
+}
+
 }  // namespace engine

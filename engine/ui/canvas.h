@@ -45,5 +45,8 @@ Canvas* RootCanvasOf(const Transform& t);
 Mat4 ToCanvasMatrix(const Transform& element, const Canvas& canvas);
 // A screen point (pixels, y up) in an element's own space; false when it is on no canvas.
 bool ScreenPointToLocal(const Transform& element, Vec2 screen, Vec2& local);
+// The screen point (pixels, y up) at the centre of an element's rectangle; false when it has
+// no rect transform or is on no canvas.
+bool ScreenCentreOf(const Transform& element, Vec2& screen);
 
 }  // namespace engine

@@ -28,14 +28,7 @@ engine::Vec2 GameHarness::ScreenOf(engine::Vec3 world) const {
 
 bool GameHarness::UiCentre(const std::string& path, engine::Vec2& out) const {
   engine::SceneObject* o = const_cast<GameHarness*>(this)->Scene().Find(path);
-  if (!o) return false;
-  auto* rt = o->GetComponent<engine::RectTransform>();
-  engine::Canvas* canvas = engine::RootCanvasOf(o->GetTransform());
-  if (!rt || !canvas) return false;
-  engine::Vec2 c = rt->GetRect().Center();
-  engine::Vec3 p = engine::ToCanvasMatrix(o->GetTransform(), *canvas).MultiplyPoint3x4({c.x, c.y, 0});
-  out = canvas->ToScreen({p.x, p.y});
-  return true;
+  return o && engine::ScreenCentreOf(o->GetTransform(), out);
 }
 
 bool GameHarness::Tap(const std::string& path) {
