@@ -1,43 +1,16 @@
 // The whole game, headless, as a player meets it: start-up, the lobby, a level, a throw and
 // its end, with the real scene, content, panels and physics.
-#include <gtest/gtest.h>
-
-#include "engine/core/settings_store.h"
-#include "game/frame/main_manager.h"
-#include "game/play/balloon_handler.h"
-#include "game/play/saw_ctl_handler.h"
-#include "game/play/saw_tooth.h"
-#include "game/ui/ui_manager.h"
-#include "game_harness.h"
+#include "run_fixture.h"
 
 namespace quillo::test {
 namespace {
 
-using proQuillo::MainManager;
-using proQuillo::UIManager;
-
-const char* kLoading = "proQuillo.PanelLoading";
-const char* kEnter = "proQuillo.PanelEnter";
-const char* kMain = "proQuillo.PanelMain";
-const char* kSuccess = "proQuillo.PanelSuccess";
-const char* kFaild = "proQuillo.PanelFaild";
-const char* kGuidance = "proQuillo.PanelGuidance";
-
-bool Open(const char* panel) { return UIManager::Instance().IsOpen(panel); }
-
-class GameRun : public ::testing::Test {
+class GameRun : public GameRunTest {
  protected:
-  // Start-up, the loading panel's two seconds, and the lobby's begin button.
   void EnterFirstLevel() {
-    h.Frames(1);
-    h.Seconds(2.2f);
-    ASSERT_TRUE(Open(kEnter));
-    ASSERT_TRUE(h.Tap("Canvas/Normal/PanelEnter(Clone)/Panel/BtnBegin"));
-    ASSERT_TRUE(Open(kMain));
+    ReachLobby();
+    Begin();
   }
-  proQuillo::SawTooth& Saw() { return *MainManager::Instance().SC->m_sawTooth; }
-
-  GameHarness h;
 };
 
 TEST_F(GameRun, FreshInstallIsSeededAndTheLoadingPanelOpensTheLobby) {
@@ -47,11 +20,11 @@ TEST_F(GameRun, FreshInstallIsSeededAndTheLoadingPanelOpensTheLobby) {
   EXPECT_EQ(store.GetString("SkinLockState"), "100000000");
   EXPECT_EQ(store.GetInt("SelectID"), 1);
   EXPECT_EQ(store.GetInt("TogMusic"), 1);
-  EXPECT_TRUE(Open(kLoading));
-  EXPECT_FALSE(Open(kEnter));
+  EXPECT_TRUE(Open("PanelLoading"));
+  EXPECT_FALSE(Open("PanelEnter"));
   h.Seconds(2.2f);
-  EXPECT_FALSE(Open(kLoading));
-  EXPECT_TRUE(Open(kEnter));
+  EXPECT_FALSE(Open("PanelLoading"));
+  EXPECT_TRUE(Open("PanelEnter"));
   EXPECT_EQ(h.Count(engine::LogLevel::Error), 0) << h.Logs().back().message;
 }
 
@@ -72,10 +45,10 @@ TEST_F(GameRun, FirstOneSecondTickComesOneSecondAfterStartUp) {
 TEST_F(GameRun, BeginBuildsTheCurrentLevelWithItsGuidance) {
   EnterFirstLevel();
   EXPECT_NE(h.Scene().Find("GameGear/Map1(Clone)"), nullptr);
-  EXPECT_TRUE(Open(kGuidance));  // levels 0..2 teach the pull
+  EXPECT_TRUE(Open("PanelGuidance"));  // levels 0..2 teach the pull
   MainManager::Instance().SetLevel(3);
   h.Frames(1);
-  EXPECT_FALSE(Open(kGuidance));
+  EXPECT_FALSE(Open("PanelGuidance"));
   EXPECT_NE(h.Scene().Find("GameGear/Map4(Clone)"), nullptr);
   EXPECT_EQ(h.Scene().Find("GameGear/Map1(Clone)"), nullptr);
 }
@@ -85,16 +58,15 @@ TEST_F(GameRun, AThrowThatLeavesTheViewEndsTheLevelByItsStars) {
   engine::Vec3 rest = Saw().m_vecInitPos;
   engine::Vec2 at = h.ScreenOf(rest) + engine::Vec2(0, 300);  // empty sky above the saw
   // Dragging down pulls the saw down: it flies up, falls back and leaves through the bottom.
-  h.ClearLogs();
+  host->calls.clear();
   h.Pull(at, at + engine::Vec2(0, -100));
   EXPECT_EQ(Saw().m_curState, proQuillo::SawToothState::Moving);
-  for (int i = 0; i < 600 && !Open(kSuccess) && !Open(kFaild); ++i) h.Frames(1);
-  EXPECT_TRUE(Open(kSuccess) || Open(kFaild));
+  for (int i = 0; i < 600 && !Open("PanelSuccess") && !Open("PanelFaild"); ++i) h.Frames(1);
+  EXPECT_TRUE(Open("PanelSuccess") || Open("PanelFaild"));
   EXPECT_EQ(Saw().m_curState, proQuillo::SawToothState::Stop);
-  // The interstitial is asked for (there is no host here, so the facade logs the request).
-  EXPECT_GE(h.Count(engine::LogLevel::Log, "TuvoGame __OpenAd manager is null"), 1);
+  EXPECT_EQ(host->Count("OpenAdInters"), 1);  // asked for when the saw left the view
   proQuillo::StarLevel stars = MainManager::Instance().BH->GetCurStarLevel();
-  EXPECT_EQ(Open(kSuccess), stars == proQuillo::StarLevel::One || stars == proQuillo::StarLevel::Two);
+  EXPECT_EQ(Open("PanelSuccess"), stars == proQuillo::StarLevel::One || stars == proQuillo::StarLevel::Two);
 }
 
 }  // namespace
