@@ -20,7 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/frame/main_manager.h"
 #include "game/play/customs_handle.h"
 #include "game/play/gameplay_components.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/core/settings_store.h"
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/play/customs_handle.h"
 #include "game/play/map_handle.h"
 #include "gameplay_fixture.h"

@@ -1,12 +1,12 @@
-#include "game/frame/gold_handle.h"
+#include "game/data/gold_handle.h"
 
 #include <charconv>
 #include <cstdint>
 #include <limits>
 
 #include "engine/core/settings_store.h"
-#include "game/frame/data_manager.h"
-#include "game/frame/player_keys.h"
+#include "game/data/data_manager.h"
+#include "game/data/player_keys.h"
 
 namespace proQuillo {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_components.h"
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/play/gameplay_components.h"
 #include "game/play/play_services.h"
 #include "harness.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/frame/singleton.h"
+#include "game/data/singleton.h"
 
 namespace proQuillo {
 namespace {

@@ -48,6 +48,7 @@ class TestHub : public PlayHub {
   CustomsHandle* CH() override { return &CustomsHandle_; }
   MapHandle* MP() override { return &MP_; }
   engine::Vec3 GetSawToothScale() override { return MP_.GetSawToothScale(); }
+  bool IsGameStopped() override { return MainManager::Instance().GetGameState() == GameState::Stop; }
 
   MousePosHandle Mph;
   CustomsHandle CustomsHandle_;

@@ -1,4 +1,4 @@
-#include "game/frame/delay_handle.h"
+#include "game/data/delay_handle.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include "engine/core/handler.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "game/frame/main_manager.h"
-#include "game/play/log_mag.h"
+#include "game/data/frame_hooks.h"
+#include "game/data/log_mag.h"
 
 namespace proQuillo {
 namespace {
@@ -30,12 +30,12 @@ std::shared_ptr<strDelay> MakeDelay(float labelMin, float labelMax, float time, 
 
 DelayHandle::DelayHandle() { Init(); }
 
-DelayHandle::~DelayHandle() { MainManager::Instance().UnregisterUpdate(engine::Handler<>(this, &DelayHandle::Update)); }
+DelayHandle::~DelayHandle() { FrameHooks::Get().UnregisterUpdate(engine::Handler<>(this, &DelayHandle::Update)); }
 
 void DelayHandle::Init() {
   m_list.clear();
   m_listUnScale.clear();
-  MainManager::Instance().RegisterUpdate(engine::Handler<>(this, &DelayHandle::Update));
+  FrameHooks::Get().RegisterUpdate(engine::Handler<>(this, &DelayHandle::Update));
 }
 
 std::shared_ptr<strDelay> DelayHandle::DelayCall(float time, std::function<void()> callback) {

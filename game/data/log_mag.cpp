@@ -1,4 +1,4 @@
-#include "game/play/log_mag.h"
+#include "game/data/log_mag.h"
 
 #include "engine/core/log.h"
 

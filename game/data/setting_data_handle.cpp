@@ -1,7 +1,7 @@
-#include "game/frame/setting_data_handle.h"
+#include "game/data/setting_data_handle.h"
 
 #include "engine/core/settings_store.h"
-#include "game/frame/player_keys.h"
+#include "game/data/player_keys.h"
 
 namespace proQuillo {
 

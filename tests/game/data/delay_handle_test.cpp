@@ -10,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/time.h"
-#include "game/frame/delay_handle.h"
+#include "game/data/delay_handle.h"
 #include "game/frame/main_manager.h"
 #include "harness.h"
 

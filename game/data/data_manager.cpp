@@ -1,4 +1,4 @@
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 
 #include "engine/core/log.h"
 

@@ -1,7 +1,7 @@
-#include "game/frame/skin_data_handle.h"
+#include "game/data/skin_data_handle.h"
 
 #include "engine/core/settings_store.h"
-#include "game/frame/player_keys.h"
+#include "game/data/player_keys.h"
 
 namespace proQuillo {
 namespace {

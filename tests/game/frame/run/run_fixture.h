@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/settings_store.h"
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/frame/main_manager.h"
 #include "game/play/balloon_handler.h"
 #include "game/play/customs_handle.h"

@@ -1,4 +1,4 @@
-#include "game/frame/player_keys.h"
+#include "game/data/player_keys.h"
 
 #include "engine/core/settings_store.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/settings_store.h"
-#include "game/frame/data_manager.h"
-#include "game/frame/player_keys.h"
+#include "game/data/data_manager.h"
+#include "game/data/player_keys.h"
 #include "harness.h"
 
 namespace proQuillo {

@@ -1,8 +1,8 @@
 #pragma once
 // DelayHandle runs callbacks after a delay, counted down once a frame from the hub's frame
-// registry. It keeps two queues: one in scaled game time, which stands still while the time
-// scale is 0, and one in unscaled real time. Scheduling gives back a handle (strDelay) that
-// can cancel the call.
+// registry (FrameHooks). It keeps two queues: one in scaled game time, which stands still
+// while the time scale is 0, and one in unscaled real time. Scheduling gives back a handle
+// (strDelay) that can cancel the call.
 //
 // Each frame pass walks the scaled queue, then the unscaled one, by index up to the queue's
 // current length: calls that fall due in one frame run in scheduling order; a call scheduled
@@ -29,7 +29,7 @@ struct strDelay {
 
 class DelayHandle {
  public:
-  // Runs Init; the hub must be initialised first.
+  // Runs Init; the hub must be initialised first (its frame registry drops earlier entries).
   DelayHandle();
   // Leaves the hub's frame registry.
   ~DelayHandle();

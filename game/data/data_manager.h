@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/core/handler.h"
-#include "game/frame/gold_handle.h"
-#include "game/frame/handler_registry.h"
-#include "game/frame/setting_data_handle.h"
-#include "game/frame/skin_data_handle.h"
+#include "game/data/gold_handle.h"
+#include "game/data/handler_registry.h"
+#include "game/data/setting_data_handle.h"
+#include "game/data/skin_data_handle.h"
 
 namespace proQuillo {
 
