@@ -32,7 +32,7 @@ struct Launch {
 };
 
 enum class LevelEnd {
-  ThreeStars,  // the third threshold was met exactly and the saw stopped
+  ThreeStars,  // the third threshold was reached and the saw stopped
   OutOfView,   // the saw left the view; the level ends by its star level
   AtRest,      // the saw stopped moving inside the view: the player is stuck
   TimedOut,    // still flying inside the view after the time limit: stuck as well
