@@ -1,6 +1,7 @@
 // quillo-levels: plays the game's maps headless through the real game to prove them winnable.
 //   --check                   search throws on every map; exit 1 when a map has no three-star
-//                             throw that holds for at least 3 of 5 seeds
+//                             throw that holds for at least 3 of 5 seeds, or a balloon that a
+//                             player cannot see (off screen or under the in-level panel)
 //   --check --designed-only   replay only each map's designed throw (fast; what CTest runs)
 //   --play MAP --pull X,Y [--long-press T] [--seed S]
 //                             replay one throw and print the star level and the pops
@@ -17,6 +18,7 @@
 #include "tools/levels/level_design.h"
 #include "tools/levels/level_layout.h"
 #include "tools/levels/level_runner.h"
+#include "tools/levels/level_view.h"
 
 using namespace quillo::levels;
 
@@ -110,9 +112,10 @@ int main(int argc, char** argv) {
     std::optional<Launch> designed;
     if (auto it = byMap.find(map); it != byMap.end()) designed = it->second.launch;
     MapCheck c = CheckMap(runner, map - 1, designed, options);
-    std::printf("%s\n", FormatCheck(c).c_str());
+    std::vector<HiddenBalloon> hidden = HiddenBalloons(runner, map - 1);
+    std::printf("%s%s\n%s", FormatCheck(c).c_str(), hidden.empty() ? "" : "  HIDDEN BALLOONS", FormatHidden(hidden).c_str());
     std::fflush(stdout);
-    if (!c.Passes()) ++failed;
+    if (!c.Passes() || !hidden.empty()) ++failed;
   }
   std::printf("%d of %d maps pass\n", (onlyMap ? 1 : 28) - failed, onlyMap ? 1 : 28);
   return failed ? 1 : 0;
