@@ -49,7 +49,7 @@ class RecordingHost : public engine::Component, public AndroidInvoke::AndroidBri
   void OpenAdExpressV2(int, int, int, int) override {}
   void ClostExpressAd() override { calls.push_back("ClostExpressAd"); }
   void ShowToast(const std::string&) override {}
-  void Shock(int, int) override {}
+  void Shock(int, int) override { calls.push_back("Shock"); }
   bool IsAdReady() override { return true; }
   bool BannerStatus() override { return banner; }
   void DoLogin(AndroidInvoke::LoginSuccess, AndroidInvoke::LoginFailure) override {}

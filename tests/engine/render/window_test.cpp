@@ -27,7 +27,7 @@ class WindowShot : public ::testing::Test {
     engine::RegisterRenderComponents();
     engine::Material::ClearCache();
     h.UseContent(std::string(QUILLO_TEST_FIXTURES) + "/content");
-    window = &h.Engine().AddServer<engine::Window>(engine::WindowOptions{.width = 540, .height = 1124});
+    window = &h.Engine().AddServer<engine::Window>(engine::WindowOptions{.width = 540, .height = 1124, .fitToDisplay = false});
     ASSERT_TRUE(window->IsOpen());
     ASSERT_TRUE(h.Engine().LoadSceneNow("Shapes"));
   }
@@ -38,6 +38,20 @@ class WindowShot : public ::testing::Test {
   Harness h;
   engine::Window* window = nullptr;
 };
+
+TEST(WindowSize, TheWindowTakesAtMostNineTenthsOfTheUsableDisplayKeepingItsShape) {
+  struct Case {
+    engine::WindowSize usable, expected;
+  };
+  for (const Case& c : {Case{{1920, 1040}, {449, 936}},    // a 1080-line display less its panel
+                        Case{{1280, 1400}, {540, 1124}},   // it fits: the asked size
+                        Case{{400, 2000}, {360, 749}},     // a narrow display limits the width
+                        Case{{0, 0}, {540, 1124}}}) {      // no display size known
+    engine::WindowSize got = engine::FitToDisplay({540, 1124}, c.usable);
+    EXPECT_EQ(got.width, c.expected.width) << c.usable.width << "x" << c.usable.height;
+    EXPECT_EQ(got.height, c.expected.height) << c.usable.width << "x" << c.usable.height;
+  }
+}
 
 TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   h.Frames(3);

@@ -42,7 +42,7 @@ TEST_F(BalloonsTest, StarLevelsFollowThePoppedCountAndThreeStarsStopTheSaw) {
     }
   }
   EXPECT_EQ(std::count(services.sounds.begin(), services.sounds.end(), 0), 7) << "a pop sound for each balloon";
-  EXPECT_EQ(h.Count(engine::LogLevel::Log, "TuvoGame __Shock"), 7) << "a vibration for each balloon";
+  EXPECT_EQ(host->Count("Shock"), 7) << "a vibration for each balloon";
 
   // The replay shows every balloon again and forgets the stars, without telling anyone.
   hub.BH.RefreshCurLevel();
