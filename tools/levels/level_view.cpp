@@ -25,19 +25,12 @@ Vec2 ToPlane(const engine::Camera& cam, Vec2 screen) {
   return cam.ScreenToWorldPoint(Vec3(screen, depth)).xy();
 }
 
-// The box in the map's plane under a UI element (its four corners through its canvas matrix).
+// The box in the map's plane under a UI element.
 bool PlaneBoxOf(const engine::Transform& t, const engine::Camera& cam, WorldBox& out) {
-  const auto* rt = t.GetObject().GetComponent<engine::RectTransform>();
-  engine::Canvas* canvas = engine::RootCanvasOf(t);
-  if (!rt || !canvas) return false;
-  engine::UiRect local = rt->GetRect();
-  engine::Mat4 m = engine::ToCanvasMatrix(t, *canvas);
-  out = {{1e9f, 1e9f}, {-1e9f, -1e9f}};
-  for (Vec2 c : {local.min, local.Max(), Vec2(local.min.x, local.Max().y), Vec2(local.Max().x, local.min.y)}) {
-    Vec2 p = ToPlane(cam, canvas->ToScreen(m.MultiplyPoint3x4(Vec3(c, 0)).xy()));
-    out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y)};
-    out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y)};
-  }
+  engine::UiRect screen;
+  if (!engine::ScreenRectOf(t, screen)) return false;
+  Vec2 a = ToPlane(cam, screen.min), b = ToPlane(cam, screen.Max());
+  out = {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
   return true;
 }
 

@@ -1,7 +1,15 @@
 // The level runner on the real game: a throw replays the same whatever was played before, a
 // long press drops the saw, the check can fail, and the view check sees what the panels cover.
+// On the same running game: every panel's text reads against what it is drawn on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "game/ui/panel_by_name.h"
+#include "game/ui/ui_manager.h"
 #include "tools/levels/level_check.h"
 #include "tools/levels/level_runner.h"
 #include "tools/levels/level_view.h"
@@ -82,6 +90,72 @@ TEST_F(LevelRunnerTest, EveryScreenShowsTheReferencePlayAreaAndTheViewsNameWhatH
   EXPECT_EQ(ref.HiddenBy((coin.min + coin.max) * 0.5f, kBalloonRadius), "Coin");
   EXPECT_EQ(ref.HiddenBy({ref.edges.max.x - 0.1f, 0}, kBalloonRadius), "off screen");
   EXPECT_FALSE(SeenOnAll(views, {ref.edges.max.x - 0.1f, 0}));
+}
+
+// Contrast of two opaque colours as style guides count it (1 to 21).
+float Contrast(engine::Color a, engine::Color b) {
+  auto luminance = [](engine::Color c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  };
+  float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+engine::Color Over(engine::Color top, engine::Color under) {
+  engine::Color c = engine::Lerp(under, top, top.a);
+  c.a = 1;
+  return c;
+}
+
+// Walks a panel in drawing order: each text against the images drawn before it under its
+// centre, laid one over the other on each of the level skies.
+struct TextCheck {
+  std::vector<engine::Color> skies;
+  std::vector<std::pair<engine::UiRect, engine::Color>> drawn;
+  std::vector<std::string> faults;
+
+  void Walk(const engine::Transform& t, const std::string& where) {
+    if (!t.GetObject().ActiveInHierarchy()) return;
+    engine::UiRect r;
+    bool placed = engine::ScreenRectOf(t, r);
+    if (const auto* img = t.GetObject().GetComponent<engine::Image>(); img && placed) drawn.emplace_back(r, img->color);
+    if (const auto* text = t.GetObject().GetComponent<engine::Text>(); text && placed && text->color.a > 0.5f &&
+                                                                        !text->GetText().empty()) {
+      for (engine::Color sky : skies) {
+        engine::Color under = sky;
+        for (const auto& [rect, colour] : drawn)
+          if (rect.Contains(r.Center())) under = Over(colour, under);
+        if (float c = Contrast(Over(text->color, under), under); c < 4.5f) {
+          faults.push_back(where + "/" + t.GetObject().GetName() + " \"" + text->GetText() + "\" " + std::to_string(c).substr(0, 4) + ":1");
+          break;
+        }
+      }
+    }
+    for (const engine::Transform* c : t.Children()) Walk(*c, where + "/" + t.GetObject().GetName());
+  }
+};
+
+TEST_F(LevelRunnerTest, EveryPanelTextReadsAtLeastFourAndAHalfToOneOnWhatItIsDrawnOn) {
+  TextCheck check;
+  for (const char* hex : {"#BFE6F5", "#F9D7C4", "#D7F2C8", "#E4D6F7", "#FFF1B8", "#C9E9E4"}) {  // the level skies
+    engine::Color c;
+    ASSERT_TRUE(engine::Color::FromHex(hex, c)) << hex;
+    check.skies.push_back(c);
+  }
+  for (const std::string& name : proQuillo::PanelNames()) {
+    ASSERT_TRUE(proQuillo::ShowPanelByName(name)) << name;
+    runner->Frames(3);
+    auto panel = proQuillo::UIManager::Instance().GetPanel("proQuillo." + name);
+    ASSERT_TRUE(panel && panel->GetGameObject()) << name;
+    check.drawn.clear();
+    check.Walk(panel->GetGameObject()->GetTransform(), "");
+  }
+  for (const std::string& f : check.faults) ADD_FAILURE() << f;
+  // The measure itself: white on the coin yellow is what a player could not read.
+  engine::Color yellow;
+  ASSERT_TRUE(engine::Color::FromHex("#FFB627", yellow));
+  EXPECT_LT(Contrast(engine::Color(1, 1, 1), yellow), 2.0f);
 }
 
 }  // namespace
