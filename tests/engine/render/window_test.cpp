@@ -69,6 +69,8 @@ TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   EXPECT_TRUE(Near(shot->GetPixel(535, 1119), background));
   Color red = At(*shot, ScreenOf("RedCube"));
   EXPECT_TRUE(Near(red, Color(1, 0, 0))) << Describe(red);
+  Color mark = At(*shot, ScreenOf("Mark"));
+  EXPECT_TRUE(Near(mark, Color(0, 0, 1))) << "an overlay mark inside the cube shows over it: " << Describe(mark);
   Color green = At(*shot, ScreenOf("GreenBall"));
   EXPECT_TRUE(Near(green, Color(0, 1, 0))) << Describe(green);
   Color saw = At(*shot, ScreenOf("Saw"));
