@@ -14,9 +14,10 @@
 namespace proQuillo {
 
 engine::Vec2 GuidanceBase::HintPlace(engine::Vec2 canvas, std::optional<engine::Vec2> sawViewport) {
-  // The hint block is 800 wide; its text bar (110 high) sits 80 above its centre, the finger
-  // 140 below. The in-level panel's top bar and star row take the top kTopBar units.
-  constexpr float kHalfWidth = 400, kBarTop = 80 + 55, kTopBar = 540, kFingerDrop = 140;
+  // The hint block is 800 wide and its text pulses to 1.1 times that, plus a margin; its text
+  // bar (110 high) sits 80 above its centre, the finger 140 below. The in-level panel's top
+  // bar and star row take the top kTopBar units.
+  constexpr float kHalfWidth = 460, kBarTop = 80 + 55, kTopBar = 540, kFingerDrop = 140;
   const float top = canvas.y / 2 - kTopBar - kBarTop;  // highest centre that keeps the bar clear
   if (!sawViewport) return {0, std::min(top, canvas.y / 2 - 700)};
   // The finger on the saw, the block held on screen and under the top bar.

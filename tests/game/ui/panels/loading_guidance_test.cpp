@@ -96,10 +96,10 @@ TEST(HintPlace, TheThirdLevelsHintStaysOnScreenAndUnderTheTopBar) {
     engine::Vec2 canvas, saw, expected;
   };
   for (const Case& c : {Case{{1080, 2248}, {0.5f, 0.5f}, {0, 140}},
-                        Case{{1080, 2248}, {0.1f, 0.1f}, {-140, -0.4f * 2248 + 140}},   // held on screen on the left
-                        Case{{1080, 2248}, {0.9f, 0.2f}, {140, -0.3f * 2248 + 140}},    // and on the right
+                        Case{{1080, 2248}, {0.1f, 0.1f}, {-80, -0.4f * 2248 + 140}},   // held on screen on the left
+                        Case{{1080, 2248}, {0.9f, 0.2f}, {80, -0.3f * 2248 + 140}},    // and on the right
                         Case{{1080, 2248}, {0.5f, 0.95f}, {0, 1124 - 540 - 135}},      // and under the top bar
-                        Case{{1280, 1920}, {0.35f, 0.2f}, {-0.15f * 1280, -0.3f * 1920 + 140}}}) {
+                        Case{{1280, 1920}, {0.4f, 0.2f}, {-0.1f * 1280, -0.3f * 1920 + 140}}}) {
     engine::Vec2 at = GuidanceBase::HintPlace(c.canvas, c.saw);
     EXPECT_NEAR(at.x, c.expected.x, 1e-2) << c.saw.x << "," << c.saw.y;
     EXPECT_NEAR(at.y, c.expected.y, 1e-2) << c.saw.x << "," << c.saw.y;
