@@ -64,6 +64,15 @@ TEST_F(LevelRunnerTest, AShortPullDoesNotLaunchAndTheCheckFailsAMapWithoutAThree
   EXPECT_EQ(c.threeStarSeeds, 0);
   EXPECT_FALSE(c.Passes());
   EXPECT_EQ(c.searched, 1);
+  EXPECT_EQ(c.oneStar, 0);
+
+  // A small search around Map1's designed throw counts what wins.
+  MapCheck s = CheckMap(*runner, 0, Launch{{-0.12f, -0.48f}, std::nullopt}, {.directions = 3, .lengths = {0.4f}});
+  EXPECT_EQ(s.searched, 4);
+  EXPECT_GE(s.threeStars, 1) << "the designed throw";
+  EXPECT_GE(s.oneStar, s.threeStars);
+  EXPECT_NEAR(s.ThreeStarShare(), s.threeStars / 4.0, 1e-9);
+  EXPECT_TRUE(s.Passes());
 }
 
 TEST_F(LevelRunnerTest, EveryScreenShowsTheReferencePlayAreaAndTheViewsNameWhatHidesABalloon) {
