@@ -54,7 +54,7 @@ void PanelMain::OnShow() {
   ShowNextGo(false);
   UpdateCount();
   if (m_txtLevel) m_txtLevel->SetText(std::to_string(CurLevel() + 1));
-  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
+  m_coins.Show(m_txtCoin.Get(), DataManager::Instance().GH.m_myMoney);
   PanelHub::Get().BInPanelMain(true);
   BannerCheck();
 }
@@ -163,13 +163,11 @@ void PanelMain::ResetDefault() {
 }
 
 void PanelMain::UpdateInfo() {
-  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
+  m_coins.CountTo(DataManager::Instance().GH.m_myMoney);
   if (m_txtLevel) m_txtLevel->SetText(std::to_string(CurLevel() + 1));
 }
 
-void PanelMain::OnMoneyChange(const std::string&) {
-  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
-}
+void PanelMain::OnMoneyChange(const std::string&) { m_coins.CountTo(DataManager::Instance().GH.m_myMoney); }
 
 void PanelMain::ClickBtnSet() {
   TuvoGame::OpenAdInters();

@@ -16,6 +16,7 @@
 #include "engine/math/math.h"
 #include "engine/ui/ui.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/coin_counter.h"
 
 namespace proQuillo {
 
@@ -57,6 +58,7 @@ class PanelMain : public BasePanel {
   engine::Ref<engine::Button> m_btnSet, m_btnRefresh, m_btnReturn, m_btnSkip;
   engine::Ref<engine::Button> m_btnNextGo;  // "Panel/BtnGo": the next-level button
   engine::Ref<engine::Text> m_txtCoin, m_txtLevel;
+  CoinCounter m_coins;                   // draws m_txtCoin, counting to each new balance
   engine::Ref<engine::Text> m_txtCount;  // "popped/total" balloons, from the first frame
   int m_nShownPopped = -1, m_nShownTotal = -1;
   std::array<engine::Ref<engine::SceneObject>, 3> m_arrGrayStar;  // grey placeholders

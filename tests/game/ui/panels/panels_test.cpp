@@ -35,6 +35,11 @@ TEST_F(PanelMainTest, FreshInstallShowsLevelOneTheBalanceAndTheStarsToWinFromThe
   }
   EXPECT_FALSE(NextShown());
   Data().IncomeExpensesMoney(250);
+  h.Seconds(0.3f);
+  const int midway = std::stoi(TextAt(*main, "Panel/Head/Coin/TxtCoin"));
+  EXPECT_GT(midway, 0) << "the balance counts up";
+  EXPECT_LT(midway, 250);
+  h.Seconds(0.4f);
   EXPECT_EQ(TextAt(*main, "Panel/Head/Coin/TxtCoin"), "250");
 }
 
