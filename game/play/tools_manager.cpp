@@ -226,6 +226,10 @@ void ToolsManager::SetMandatoryCameraRota(engine::Vec3 rota) {
 void ToolsManager::SetMandatoryCameraLocalPos(engine::Vec3 pos) {
   if (CaH) CaH->SetMandatoryCameraLocalPos(pos);
 }
+void ToolsManager::ShakeCamera() {
+  if (CaH) CaH->Shake(0.04f, 0.18f);
+}
+
 void ToolsManager::SetFieldOfView(float view, float time) {
   if (CaH) CaH->SetFieldOfView(view, time);
 }
