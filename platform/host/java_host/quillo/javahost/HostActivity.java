@@ -37,6 +37,18 @@ public class HostActivity {
 
     // ---- driving the host ----
 
+    /** A new activity in place of the running one (for a driver that starts over). */
+    public static HostActivity fresh() {
+        HostActivity activity = new HostActivity();
+        quillo.engine.QuilloPlayer.currentActivity = activity;
+        return activity;
+    }
+
+    /** Sends a host message to the game from a Java thread of its own. */
+    public static void sendMessageFromThread(String object, String method, String message) {
+        run(() -> quillo.engine.QuilloPlayer.sendMessage(object, method, message), true);
+    }
+
     public synchronized void configure(String mode, boolean ready, boolean banner, String platform, int bangHeight,
                                        String throwOn) {
         this.mode = mode;
@@ -54,13 +66,16 @@ public class HostActivity {
         return text;
     }
 
-    /** Answers the oldest waiting video request. */
-    public void answerVideo(String answer, boolean onThread) {
+    /** Answers the oldest waiting video request, times times (a host that repeats itself). */
+    public void answerVideo(String answer, int times, boolean onThread) {
         RewardListener l;
         synchronized (this) {
             l = videos.pollFirst();
         }
-        if (l != null) run(() -> l.CallBack(answer), onThread);
+        if (l == null) return;
+        run(() -> {
+            for (int i = 0; i < times; ++i) l.CallBack(answer);
+        }, onThread);
     }
 
     /** Answers the oldest waiting request of an account step. */
