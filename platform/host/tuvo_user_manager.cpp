@@ -63,6 +63,7 @@ auto NativeCall(const char* what, F call) -> decltype(call()) {
 }  // namespace
 
 void TuvoUserManager::BeginLogin() {
+  tuvogame::TuvoThread::init();  // called on the main thread: the dispatcher learns it here
   TuvoGame::DoLogin(OnMain(this, &TuvoUserManager::LoginSuccess), OnMain(this, &TuvoUserManager::LoginFailure));
 }
 
