@@ -17,6 +17,7 @@ packages=(
   xvfb xauth curl sox
   libunwind-dev  # crash reports: walking the crashed stack without allocating
   libdw-dev      # crash reports: file and line of each frame from the DWARF data
+  dpkg-dev lintian desktop-file-utils appstream man-db  # packaging: shlibdeps, checks, man pages
 )
 
 missing=()
