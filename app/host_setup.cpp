@@ -25,14 +25,15 @@ std::vector<std::string> JavaClassPath() {
 
 }  // namespace
 
+void VibrateAsCameraShake(float seconds, float strength) {
+  if (proQuillo::DataManager::Instance().GetTogShake()) proQuillo::ToolsManager::Instance().ShakeCamera(seconds, strength);
+}
+
 bool InstallHost(engine::Engine& eng, const std::string& host, std::string& error) {
   engine::Scene& scene = eng.GetScene();
   if (host == "desktop") {
     auto* desktop = scene.CreateObject("Host")->AddComponent<AndroidInvoke::DesktopHost>();
-    // The phone's vibration becomes a camera shake, under the same switch.
-    desktop->SetVibrate([](float seconds, float strength) {
-      if (proQuillo::DataManager::Instance().GetTogShake()) proQuillo::ToolsManager::Instance().ShakeCamera(seconds, strength);
-    });
+    desktop->SetVibrate(VibrateAsCameraShake);
     return true;
   }
   if (host == "jni") {

@@ -12,4 +12,7 @@ namespace quillo {
 // come. False with the reason when the host cannot come up.
 bool InstallHost(engine::Engine& eng, const std::string& host, std::string& error);
 
+// The desktop's vibration: a shake of the game's main camera, while the shake switch is on.
+void VibrateAsCameraShake(float seconds, float strength);
+
 }  // namespace quillo
