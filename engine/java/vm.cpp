@@ -104,3 +104,12 @@ JNIEnv* Env() {
 }
 
 }  // namespace engine::java
+
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer's exit check stops every thread and walks its stack; the JVM's own threads
+// fault under that (they use memory traps on purpose). A process that started a JVM skips the
+// exit check; every other process keeps it.
+extern "C" __attribute__((visibility("default"))) int __lsan_is_turned_off() {
+  return engine::java::HasVm() ? 1 : 0;
+}
+#endif

@@ -1,6 +1,5 @@
 #include "platform/host/android_manager.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "platform/host/listeners.h"
@@ -23,13 +22,14 @@ void AndroidManager::OnCreate() {
     engine::java::Class player = engine::java::Class::Find(playerClass);
     AUM = player ? player.GetStaticObjectField("currentActivity", activitySignature.c_str()) : engine::java::Object();
     // Host messages arrive on a Java thread; they are delivered on the main thread, to the
-    // object of that name in the scene running then.
-    engine::Engine* eng = GetScene()->GetEngine();
+    // object of that name in the scene running then (the bridge itself lives through loads).
+    engine::Ref<AndroidManager> self(this);
     if (player)
-      engine::java::SetMessageSink(playerClass, [eng](const std::string& object, const std::string& method,
-                                                      const std::string& message) {
-        tuvogame::TuvoThread::post([eng, object, method, message] {
-          engine::SceneObject* target = eng->GetScene().Find(object);
+      engine::java::SetMessageSink(playerClass, [self](const std::string& object, const std::string& method,
+                                                       const std::string& message) {
+        tuvogame::TuvoThread::post([self, object, method, message] {
+          if (!self) return;
+          engine::SceneObject* target = self->GetScene()->Find(object);
           bool taken = false;
           if (target)
             for (HostMessageReceiver* r : target->GetComponents<HostMessageReceiver>())
