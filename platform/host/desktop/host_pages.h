@@ -1,7 +1,7 @@
 #pragma once
 // The desktop host's privacy policy and user agreement: a page over the game with a title
 // bar, a close button and the text of a local file under content/Pages/, scrolled by
-// dragging (or the wheel, where the pointer device has one).
+// dragging.
 #include <string>
 
 #include "engine/core/component.h"
