@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -130,6 +131,10 @@ std::vector<SymbolFrame> Symbolize(const RawCrash& crash) {
         int lineNo = 0;
         const char* file = dwfl_lineinfo(line, nullptr, &lineNo, nullptr, nullptr, nullptr);
         frame.file = file ? file : "";
+        // Relative names are relative to the folder the unit was compiled in.
+        const char* compDir = dwfl_line_comp_dir(line);
+        if (!frame.file.empty() && frame.file[0] != '/' && compDir)
+          frame.file = std::filesystem::path(std::string(compDir) + "/" + frame.file).lexically_normal().string();
         frame.line = lineNo;
       }
     }
