@@ -9,7 +9,8 @@
 namespace tuvogame {
 
 bool SdkLoader::init() {
-  if (s_initialized) return true;
+  // Once per library: a library opened anew (SdkLibrary::UsePath) is brought up anew.
+  if (s_initializedGeneration == SdkLibrary::Generation()) return true;
   TuvoThread::init();
   try {
     TUVO_NATIVE(Tuvogame_SdkLoader_setRequestAppThreadFunc)(&CRequestAppThreadFunc);
@@ -19,10 +20,12 @@ bool SdkLoader::init() {
     engine::Log::Warning(std::string("SdkLoader init: ") + e.what());
     return false;
   }
-  s_initialized = true;
+  s_initializedGeneration = SdkLibrary::Generation();
   TuvoCrash::init();
   return true;
 }
+
+bool SdkLoader::IsInitialized() { return s_initializedGeneration == SdkLibrary::Generation(); }
 
 void SdkLoader::ShareDataFolder() {
   try {

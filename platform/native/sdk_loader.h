@@ -12,14 +12,14 @@ class SdkLoader {
   // Returns false (logged) when the library is missing; the game runs on without it.
   static bool init();
   // True once init has brought the library up.
-  static bool IsInitialized() { return s_initialized; }
+  static bool IsInitialized();
   // Tells the desktop library to keep its files in the game's data folder.
   static void ShareDataFolder();
 
  private:
   // Called by the library from any thread when it needs the main thread.
   static void CRequestAppThreadFunc();
-  static inline bool s_initialized = false;  // set by the first successful init
+  static inline unsigned s_initializedGeneration = 0;  // the library generation brought up, 0 for none
 };
 
 }  // namespace tuvogame

@@ -116,7 +116,7 @@ void Tuvogame_TuvoCrash_reportException2(int category, const char* type, const c
                      "\ntrace:\n" + Str(traceback);
   if (text.back() != '\n') text += "\n";
   char name[96];
-  std::snprintf(name, sizeof(name), "/%lld-%d-%u.report", static_cast<long long>(now) * 1000, static_cast<int>(getpid()),
+  std::snprintf(name, sizeof(name), "/%lld-%d-%06u.report", static_cast<long long>(now) * 1000, static_cast<int>(getpid()),
                 g_sequence.fetch_add(1));
   if (!WriteFileAtomically(CrashQueueFolder() + name, text)) Say("could not write the crash report " + std::string(name));
   Trim();

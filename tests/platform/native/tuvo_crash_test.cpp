@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/app_paths.h"
 #include "engine/core/log.h"
 #include "harness.h"
 #include "platform/native/sdk_library.h"
@@ -24,11 +25,15 @@ class TuvoCrashTest : public ::testing::Test {
     ASSERT_NE(handle, nullptr);
     probe = reinterpret_cast<ProbeState* (*)()>(dlsym(handle, "probe_state"))();
     *probe = ProbeState{};
+    engine::AppPaths::Get().SetDataFolder(h.DataDir().string());
     TuvoCrash::ResetForTests();
     TuvoCrash::init();
     ASSERT_TRUE(TuvoCrash::isInitialized());
   }
-  void TearDown() override { TuvoCrash::ResetForTests(); }
+  void TearDown() override {
+    TuvoCrash::ResetForTests();
+    engine::AppPaths::Get().SetDataFolder("");
+  }
   quillo::test::Harness h;
   ProbeState* probe = nullptr;
 };
