@@ -6,7 +6,10 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 ./scripts/build.sh
 jobs=$(nproc)
-run=(ctest --preset default -j "$jobs")
+# Long stress runs (hundreds of crashes) carry the CTest label "stress": left out unless --stress.
+labels=(-LE stress)
+if [[ "${1:-}" == "--stress" ]]; then labels=(-L stress); fi
+run=(ctest --preset default -j "$jobs" "${labels[@]}")
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
   exec xvfb-run -a -s "-screen 0 1280x1400x24" "${run[@]}"
 fi

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "harness.h"
+#include "platform/host/tuvo_game.h"
 #include "platform/native/game_preferences.h"
 #include "platform/native/game_rank.h"
 #include "platform/native/sdk_library.h"
@@ -193,6 +194,47 @@ TEST_F(BindingTest, AFunctionTheLibraryLacksFailsWithItsNameAndNothingIsLeftPend
   EXPECT_THROW(TuvoAnalytics::eventNum("e", TuvoAnalytics::Attributes{{"k", "v"}}), NotSupportedException);
   // The map made for the failed call was released all the same.
   EXPECT_EQ(probe->mapCleanups.size(), 1u);
+}
+
+}  // namespace
+
+namespace AndroidInvoke {
+// The facade's native ad routes are private: the test reaches them as a friend.
+struct TuvoGameNativeRoutes {
+  static void OpenMaiLiangAd(std::function<void()> action) { TuvoGame::OpenMaiLiangAd(std::move(action)); }
+  static void OpenMaiLiangAdExpress(int w, int h, int l, int t, std::function<void()> action) {
+    TuvoGame::OpenMaiLiangAdExpress(w, h, l, t, std::move(action));
+  }
+};
+}  // namespace AndroidInvoke
+
+namespace {
+
+TEST_F(BindingTest, TheFacadesNativeAdRoutesToastWithoutAnAdAndRewardOnARewardedClose) {
+  using Routes = AndroidInvoke::TuvoGameNativeRoutes;
+  int rewards = 0;
+  Routes::OpenMaiLiangAd([&] { ++rewards; });
+  EXPECT_EQ(probe->lastAdName, "mrvb_video");
+  int video = probe->adKeys.back();
+  probe->adResult(0, 0, video);
+  EXPECT_EQ(probe->toasts, (std::vector<std::string>{"暂无视频广告，请稍后再试"}));
+  probe->adClosed(1, video);
+  EXPECT_EQ(rewards, 1);
+
+  Routes::OpenMaiLiangAdExpress(50, 20, 5, 70, [&] { ++rewards; });
+  EXPECT_EQ(probe->lastAdName, "express");
+  EXPECT_EQ(probe->expressArgs, (std::array<int, 4>{50, 20, 5, 70}));
+  int express = probe->adKeys.back();
+  probe->adResult(1, 9, express);
+  probe->adClosed(0, express);  // closed without the reward
+  EXPECT_EQ(rewards, 1);
+  probe->adResult(0, 0, express);  // the key is spent
+  EXPECT_EQ(probe->toasts.size(), 1u);
+
+  Routes::OpenMaiLiangAdExpress(1, 2, 3, 4, nullptr);
+  probe->adResult(0, 0, probe->adKeys.back());
+  probe->adClosed(1, probe->adKeys.back());  // no action: nothing to call
+  EXPECT_EQ(probe->toasts.back(), "加载广告失败");
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ struct Case {
   const char* name;  // the report's name
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.mode; }
+
 class NativeCrash : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NativeCrash, LeavesOneCompleteReportNamingTheFunctionAndLine) {
