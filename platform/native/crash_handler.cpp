@@ -268,6 +268,10 @@ void OnTerminate() {
     unw_context_t context;
     g_unwinder.getContext(&context);
     WriteReport(SIGABRT, nullptr, &context, false, g_exceptionText[0] ? g_exceptionText : "unknown\t");
+    // The report is on disk: the runtime's own handler may now print its line (it allocates)
+    // and abort; the abort finds the report claimed and only re-raises.
+    t_inHandler = false;
+    if (g_previousTerminate) g_previousTerminate();
   }
   Reraise(SIGABRT);
   _exit(134);

@@ -88,21 +88,22 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(NativeCrashReport, TheUncaughtExceptionsMessageAndTheCrashingThreadAreKept) {
+// The one raw report a crash of this mode leaves.
+std::optional<RawCrash> OnlyReport(const std::string& mode) {
   crashtest::TempFolder folder("crash");
-  crashtest::RunChild("throw", folder.Path());
+  crashtest::RunChild(mode, folder.Path());
   auto reports = crashtest::FilesIn(folder.Path(), ".native");
-  ASSERT_EQ(reports.size(), 1u);
-  auto crash = ParseRawCrash(Read(reports[0]));
-  ASSERT_TRUE(crash);
-  EXPECT_EQ(crash->exceptionWhat, "level data broken");
-  EXPECT_TRUE(crash->mainThread);
+  if (reports.size() != 1) return std::nullopt;
+  return ParseRawCrash(Read(reports[0]));
+}
 
-  crashtest::TempFolder both("crash");
-  crashtest::RunChild("two-threads", both.Path());
-  auto pair = crashtest::FilesIn(both.Path(), ".native");
-  ASSERT_EQ(pair.size(), 1u);
-  auto threaded = ParseRawCrash(Read(pair[0]));
+TEST(NativeCrashReport, TheUncaughtExceptionsMessageAndTheCrashingThreadAreKept) {
+  auto thrown = OnlyReport("throw");
+  ASSERT_TRUE(thrown);
+  EXPECT_EQ(thrown->exceptionWhat, "level data broken");
+  EXPECT_TRUE(thrown->mainThread);
+
+  auto threaded = OnlyReport("two-threads");
   ASSERT_TRUE(threaded);
   EXPECT_FALSE(threaded->mainThread);
   EXPECT_EQ(threaded->threadName.rfind("crasher-", 0), 0u) << threaded->threadName;
