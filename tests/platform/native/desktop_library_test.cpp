@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "harness.h"
 #include "platform/native/crash_reports.h"
+#include "platform/native/desktop_host.h"
 #include "platform/native/game_preferences.h"
 #include "platform/native/game_rank.h"
 #include "platform/native/game_sign.h"
@@ -52,10 +53,10 @@ class DesktopLibrary : public ::testing::Test {
     TuvoCrash::ResetForTests();
     ASSERT_TRUE(SdkLoader::init());
     g_host = HostLog{};
-    SetHost(nullptr);
+    DesktopHost::Unregister();
   }
   void TearDown() override {
-    SetHost(nullptr);
+    DesktopHost::Unregister();
     TuvoCrash::ResetForTests();
     engine::AppPaths::Get().SetDataFolder("");
   }
@@ -63,7 +64,6 @@ class DesktopLibrary : public ::testing::Test {
   Fn* Native(const char* name) {
     return reinterpret_cast<Fn*>(dlsym(library, name));
   }
-  void SetHost(const TuvoDesktopHost* host) { Native<decltype(tuvogame_desktop_setHost)>("tuvogame_desktop_setHost")(host); }
   fs::path Queue() const { return h.DataDir() / "crash_reports"; }
   // Runs frames until the worker's answer has come to the main thread.
   template <typename T>
@@ -193,10 +193,10 @@ TEST_F(DesktopLibrary, AdsAndToastsGoToTheRegisteredHostAndAnswersComeOnTheMainT
   EXPECT_TRUE(h.FramesUntil([&] { return !answers.empty(); }));
   EXPECT_EQ(answers, (std::vector<std::string>{"result 0 0"}));  // no host: not filled
 
-  TuvoDesktopHost host{};
-  host.showToast = [](const char* text) { g_host.toasts.push_back(text); };
-  host.openAd = [](const char* position, int ticket) { g_host.ads.emplace_back(position, ticket); };
-  SetHost(&host);
+  DesktopHostHooks hooks;
+  hooks.showToast = [](const std::string& text) { g_host.toasts.push_back(text); };
+  hooks.openAd = [](const std::string& position, int ticket) { g_host.ads.emplace_back(position, ticket); };
+  ASSERT_TRUE(DesktopHost::Register(hooks));
   TuvoGames::showToast("你好");
   EXPECT_EQ(g_host.toasts, (std::vector<std::string>{"你好"}));
 
@@ -213,18 +213,29 @@ TEST_F(DesktopLibrary, AdsAndToastsGoToTheRegisteredHostAndAnswersComeOnTheMainT
   ASSERT_EQ(g_host.ads.size(), 1u);
   EXPECT_EQ(g_host.ads[0].first, "mrvb_video");
   int ticket = g_host.ads[0].second;
-  auto adResult = Native<decltype(tuvogame_desktop_adResult)>("tuvogame_desktop_adResult");
-  auto adClosed = Native<decltype(tuvogame_desktop_adClosed)>("tuvogame_desktop_adClosed");
   std::thread([&] {
-    adResult(ticket, 1, 55);
-    adClosed(ticket, 1);
-    adClosed(ticket, 1);  // a second close of the same ad is dropped
+    DesktopHost::AdResult(ticket, true, 55);
+    DesktopHost::AdClosed(ticket, true);
+    DesktopHost::AdClosed(ticket, true);  // a second close of the same ad is dropped
   }).join();
   EXPECT_TRUE(answers.empty());
   EXPECT_TRUE(h.FramesUntil([&] { return answers.size() >= 2; }));
   h.Frames(2);
   EXPECT_EQ(answers, (std::vector<std::string>{"result 1 55", "closed 1"}));
   for (auto id : ranOn) EXPECT_EQ(id, mainThread);
+
+  // Focus changes reach the lasting listeners; the host offers no vibration, so there is none.
+  int foreground = 0, paused = 0;
+  TuvoGames::setOnBecameForegroundListener([&] { ++foreground; });
+  TuvoGames::onPauseMusic([&] { ++paused; });
+  DesktopHost::FocusChanged(false);
+  DesktopHost::FocusChanged(true);
+  EXPECT_EQ(foreground, 1);
+  EXPECT_EQ(paused, 1);
+  EXPECT_FALSE(TuvoGames::hasVibrator());
+  DesktopHost::Unregister();
+  TuvoGames::showToast("after");
+  EXPECT_EQ(g_host.toasts.size(), 1u);
 }
 
 TEST_F(DesktopLibrary, SharingLoginAndMarketAnswerNotOnThisPlatform) {
