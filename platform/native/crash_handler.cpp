@@ -45,7 +45,18 @@ char g_folder[kFolderCapacity];                 // the queue folder, NUL-termina
 std::atomic<bool> g_installed{false};
 std::atomic<long> g_ownerTid{0};                // the thread writing the report, 0 for none
 thread_local bool t_inHandler = false;
-thread_local void* t_altStack = nullptr;
+// A thread's alternate signal stack, given back when the thread ends.
+struct AltStack {
+  void* memory = nullptr;
+  ~AltStack() {
+    if (!memory) return;
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+    munmap(memory, kAltStackSize);
+  }
+};
+thread_local AltStack t_altStack;
 unw_word_t g_frames[CrashHandler::kMaxFrames];  // the walked program counters
 char g_io[16 * 1024];                           // copy buffer for the module map
 char g_exceptionText[2048];                     // "type\twhat" of an uncaught exception
@@ -305,7 +316,7 @@ void LoadUnwinder() {
 }  // namespace
 
 void CrashHandler::PrepareThread() {
-  if (t_altStack) return;
+  if (t_altStack.memory) return;
   void* stack = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (stack == MAP_FAILED) return;
   stack_t alt{};
@@ -315,7 +326,7 @@ void CrashHandler::PrepareThread() {
     munmap(stack, kAltStackSize);
     return;
   }
-  t_altStack = stack;
+  t_altStack.memory = stack;
 }
 
 void CrashHandler::Install(const std::string& folder) {

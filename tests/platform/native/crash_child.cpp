@@ -84,10 +84,10 @@ __attribute__((noinline)) void CrashByThrow() {
 
 #pragma GCC diagnostic ignored "-Winfinite-recursion"  // the point of it
 __attribute__((noinline)) int CrashByOverflow(int depth) {
-  volatile char frame[4096];  // crash:overflow
+  volatile char frame[4096];  // crash:overflow crash:worker-overflow
   frame[0] = static_cast<char>(depth);
   frame[sizeof(frame) - 1] = frame[0];
-  return CrashByOverflow(depth + 1) + frame[100];  // crash:overflow
+  return CrashByOverflow(depth + 1) + frame[100];  // crash:overflow crash:worker-overflow
 }
 
 __attribute__((noinline)) void CrashInsideFree() {
@@ -124,5 +124,10 @@ int main(int argc, char** argv) {
   if (mode == "overflow") return CrashByOverflow(0);
   if (mode == "double-free") CrashInsideFree();
   if (mode == "two-threads") TwoThreadsAtOnce();
+  if (mode == "worker-overflow")
+    std::thread([] {
+      tuvogame::CrashHandler::PrepareThread();
+      CrashByOverflow(0);
+    }).join();
   return 3;  // no crash happened
 }

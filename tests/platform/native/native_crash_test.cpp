@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"null-write", SIGSEGV, "CrashByNullWrite", "SIGSEGV"}, Case{"abort", SIGABRT, "CrashByAbort", "SIGABRT"},
                       Case{"throw", SIGABRT, "CrashByThrow", "std::runtime_error"},
                       Case{"overflow", SIGSEGV, "CrashByOverflow", "SIGSEGV"},
+                      Case{"worker-overflow", SIGSEGV, "CrashByOverflow", "SIGSEGV"},
                       Case{"double-free", SIGABRT, "CrashInsideFree", "SIGABRT"},
                       Case{"two-threads", SIGSEGV, "CrashByNullWrite", "SIGSEGV"}),
     [](const ::testing::TestParamInfo<Case>& info) {
