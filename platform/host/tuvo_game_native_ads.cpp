@@ -20,18 +20,26 @@ void Toast(const std::string& text) {
   }
 }
 
+// The toast when the ad service has no ad to show.
+tuvogame::TuvoAds::OpenAdResultCallback ToastWithoutAd(std::string text) {
+  return [text = std::move(text)](bool isSuccess, int) {
+    if (!isSuccess) Toast(text);
+  };
+}
+
+// The reward when the ad closes rewarded.
+tuvogame::TuvoAds::OnAdClosedCallback RewardWhenRewarded(std::function<void()> action) {
+  return [action = std::move(action)](bool isReward) {
+    if (isReward && action) action();
+  };
+}
+
 }  // namespace
 
 void TuvoGame::OpenMaiLiangAd(std::function<void()> action) {
   try {
-    tuvogame::TuvoAds::openAd(
-        Const::Instance().RewardVideo(),
-        [](bool isSuccess, int) {
-          if (!isSuccess) Toast("暂无视频广告，请稍后再试");
-        },
-        [action = std::move(action)](bool isReward) {
-          if (isReward && action) action();
-        });
+    tuvogame::TuvoAds::openAd(Const::Instance().RewardVideo(), ToastWithoutAd("暂无视频广告，请稍后再试"),
+                              RewardWhenRewarded(std::move(action)));
   } catch (const tuvogame::NotSupportedException& e) {
     engine::Log::Warning(std::string("TuvoGame __OpenMaiLiangAd ") + e.what());
   }
@@ -40,14 +48,8 @@ void TuvoGame::OpenMaiLiangAd(std::function<void()> action) {
 void TuvoGame::OpenMaiLiangAdExpress(int percentWidth, int percentHeight, int percentLeft, int percentTop,
                                      std::function<void()> action) {
   try {
-    tuvogame::TuvoAds::openExpressAd(
-        Const::Instance().Express(), percentWidth, percentHeight, percentLeft, percentTop,
-        [](bool isSuccess, int) {
-          if (!isSuccess) Toast("加载广告失败");
-        },
-        [action = std::move(action)](bool isReward) {
-          if (isReward && action) action();
-        });
+    tuvogame::TuvoAds::openExpressAd(Const::Instance().Express(), percentWidth, percentHeight, percentLeft, percentTop,
+                                     ToastWithoutAd("加载广告失败"), RewardWhenRewarded(std::move(action)));
   } catch (const tuvogame::NotSupportedException& e) {
     engine::Log::Warning(std::string("TuvoGame __OpenMaiLiangAdExpress ") + e.what());
   }
