@@ -337,6 +337,10 @@ void CrashHandler::Install(const std::string& folder) {
   Join(g_folder, sizeof(g_folder), {folder.c_str()});
   PrepareThread();
   if (g_installed.exchange(true)) return;
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitizer build keeps the sanitizer's own report of a fault.
+  return;
+#endif
   struct sigaction action {};
   action.sa_sigaction = &OnSignal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;

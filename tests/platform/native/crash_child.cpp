@@ -14,6 +14,7 @@
 
 #include "platform/native/crash_handler.h"
 
+#if !defined(__SANITIZE_ADDRESS__)  // a sanitizer build has its own allocator (and no crash handler)
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -64,6 +65,7 @@ int posix_memalign(void** out, size_t a, size_t n) {
   return *out ? 0 : 12;
 }
 }
+#endif
 
 namespace {
 

@@ -17,6 +17,9 @@ constexpr int kCrashes = 1000;
 constexpr int kWorkers = 4;
 
 TEST(CrashStress, AThousandCrashesLeaveAThousandCompleteReports) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build leaves faults to the sanitizer";
+#endif
   crashtest::TempFolder data("crash-stress");
   std::filesystem::path queue = data.Path() / "crash_reports";
   std::filesystem::create_directories(queue);

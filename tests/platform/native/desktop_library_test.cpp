@@ -311,6 +311,9 @@ TEST_F(DesktopLibrary, TheQueueIsCappedInCountBytesAndAgeOldestFirst) {
 }
 
 TEST_F(DesktopLibrary, ACrashBecomesASymbolisedReportAtTheNextStartAndInTheListing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build leaves faults to the sanitizer";
+#endif
   crashtest::ChildResult child = crashtest::RunChild("null-write", Queue());
   ASSERT_TRUE(child.finished);
   ASSERT_TRUE(WIFSIGNALED(child.status));

@@ -47,6 +47,9 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.mode; }
 class NativeCrash : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NativeCrash, LeavesOneCompleteReportNamingTheFunctionAndLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build leaves faults to the sanitizer";
+#endif
   const Case& c = GetParam();
   crashtest::TempFolder folder("crash");
   crashtest::ChildResult child = crashtest::RunChild(c.mode, folder.Path());
@@ -99,6 +102,9 @@ std::optional<RawCrash> OnlyReport(const std::string& mode) {
 }
 
 TEST(NativeCrashReport, TheUncaughtExceptionsMessageAndTheCrashingThreadAreKept) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build leaves faults to the sanitizer";
+#endif
   auto thrown = OnlyReport("throw");
   ASSERT_TRUE(thrown);
   EXPECT_EQ(thrown->exceptionWhat, "level data broken");
