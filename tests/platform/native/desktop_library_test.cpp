@@ -314,11 +314,21 @@ TEST_F(DesktopLibrary, ACrashBecomesASymbolisedReportAtTheNextStartAndInTheListi
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "a sanitizer build leaves faults to the sanitizer";
 #endif
+  // The next start hands an earlier crash to the library, symbolised.
   crashtest::ChildResult child = crashtest::RunChild("null-write", Queue());
   ASSERT_TRUE(child.finished);
   ASSERT_TRUE(WIFSIGNALED(child.status));
   ASSERT_EQ(crashtest::FilesIn(Queue(), ".native").size(), 1u);
+  TuvoCrash::ResetForTests();
+  TuvoCrash::init();
+  EXPECT_TRUE(crashtest::FilesIn(Queue(), ".native").empty());
+  auto reports = Reports(Queue());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(Read(reports[0]).find("CrashByNullWrite() (at "), std::string::npos) << Read(reports[0]);
 
+  // A crash after that start is listed, with the first, by quillo --crash-reports.
+  child = crashtest::RunChild("throw", Queue());
+  ASSERT_TRUE(child.finished);
   std::string command = std::string(QUILLO_EXECUTABLE) + " --crash-reports --data-dir " + h.DataDir().string() + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
@@ -326,12 +336,13 @@ TEST_F(DesktopLibrary, ACrashBecomesASymbolisedReportAtTheNextStartAndInTheListi
   char chunk[4096];
   while (size_t n = fread(chunk, 1, sizeof(chunk), pipe)) out.append(chunk, n);
   EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_NE(out.find("1 crash report(s)"), std::string::npos) << out;
+  EXPECT_NE(out.find("2 crash report(s)"), std::string::npos) << out;
   EXPECT_NE(out.find("type: SIGSEGV"), std::string::npos) << out;
-  EXPECT_NE(out.find("CrashByNullWrite() (at "), std::string::npos) << out;
+  EXPECT_NE(out.find("type: std::runtime_error\nmessage: level data broken"), std::string::npos) << out;
+  EXPECT_NE(out.find("CrashByThrow() (at "), std::string::npos) << out;
   EXPECT_NE(out.find("crash_child.cpp:"), std::string::npos) << out;
   EXPECT_TRUE(crashtest::FilesIn(Queue(), ".native").empty());  // handed to the library
-  EXPECT_EQ(CrashReports::List().size(), 1u);
+  EXPECT_EQ(CrashReports::List().size(), 2u);
 }
 
 }  // namespace
