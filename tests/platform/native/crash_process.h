@@ -1,5 +1,6 @@
 #pragma once
 // Runs the crash child in a fresh folder and waits for it, bounded in time.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <stdlib.h>
@@ -35,10 +36,15 @@ struct ChildResult {
   int status = 0;         // waitpid status
 };
 
-inline ChildResult RunChild(const std::string& mode, const std::filesystem::path& folder,
+// quiet: the child's stderr goes nowhere (the runtime's "terminate called" lines of a long run).
+inline ChildResult RunChild(const std::string& mode, const std::filesystem::path& folder, bool quiet = false,
                             std::chrono::seconds limit = std::chrono::seconds(20)) {
   pid_t pid = fork();
   if (pid == 0) {
+    if (quiet) {
+      int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, 2);
+    }
     execl(QUILLO_CRASH_CHILD, QUILLO_CRASH_CHILD, mode.c_str(), folder.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -29,7 +29,7 @@ TEST(CrashStress, AThousandCrashesLeaveAThousandCompleteReports) {
   for (int w = 0; w < kWorkers; ++w)
     workers.emplace_back([&] {
       while (next.fetch_add(1) < kCrashes) {
-        crashtest::ChildResult child = crashtest::RunChild(next % 2 ? "null-write" : "throw", queue);
+        crashtest::ChildResult child = crashtest::RunChild(next % 2 ? "null-write" : "throw", queue, true);
         if (!child.finished) ++hung;
         if (child.finished && WIFSIGNALED(child.status)) ++signalled;
       }
