@@ -13,8 +13,11 @@ void StopHook(lua_State* L, lua_Debug*) {
     lua_sethook(L, nullptr, 0, 0);
     return;
   }
-  luaL_error(L, "script stopped: it ran longer than its time budget of %d ms",
-             static_cast<int>(watchdog.Budget().count()));
+  luaL_where(L, 0);  // the running function's position
+  lua_pushfstring(L, "script stopped: it ran longer than its time budget of %d ms",
+                  static_cast<int>(watchdog.Budget().count()));
+  lua_concat(L, 2);
+  lua_error(L);
 }
 
 }  // namespace

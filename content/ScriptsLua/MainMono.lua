@@ -1,0 +1,2 @@
+-- Placeholder until the game's scripting API is in place.
+function Update() end
