@@ -1,5 +1,6 @@
 #include "hotfix/main_lua_enter.h"
 
+#include <map>
 #include <vector>
 
 #include "engine/core/app_paths.h"
@@ -17,6 +18,12 @@ constexpr double kErrorRepeatSeconds = 1.0;  // a tick error message is logged o
 std::string& ScriptsFolderOverride() {
   static std::string folder;
   return folder;
+}
+
+// Tick error message -> when it was last logged (unscaled seconds).
+std::map<std::string, double>& ErrorsLogged() {
+  static std::map<std::string, double> logged;
+  return logged;
 }
 
 std::vector<MainLuaEnter::ScriptApi>& ScriptApis() {
@@ -67,7 +74,7 @@ void MainLuaEnter::InitLua() {
     if (!code) return std::nullopt;
     return engine::LuaModuleSource{std::move(*code), name + ".lua"};
   });
-  for (const ScriptApi& api : ScriptApis()) api(*luaEnv);
+  for (const ScriptApi& api : ScriptApis()) api(*luaEnv, *this);
   try {
     luaEnv->DoString("require 'MainMono'", "chunk");
   } catch (const engine::LuaScriptException& e) {
@@ -89,13 +96,18 @@ void MainLuaEnter::CallTick(const std::optional<engine::LuaFunction>& tick) {
   try {
     tick->Run();
   } catch (const engine::LuaScriptException& e) {
-    double now = engine::Time::UnscaledNow();
-    auto [it, first] = m_dicErrorLogged.try_emplace(e.Message(), now);
-    if (!first && now - it->second < kErrorRepeatSeconds) return;
-    it->second = now;
-    engine::Log::Error(LuaErrorLine(e));
-    if (m_dicErrorLogged.size() > 64) std::erase_if(m_dicErrorLogged, [&](const auto& kv) { return now - kv.second >= kErrorRepeatSeconds; });
+    LogScriptError(e);
   }
+}
+
+void LogScriptError(const engine::LuaScriptException& e) {
+  std::map<std::string, double>& logged = ErrorsLogged();
+  double now = engine::Time::UnscaledNow();
+  auto [it, first] = logged.try_emplace(e.Message(), now);
+  if (!first && now - it->second < kErrorRepeatSeconds && now >= it->second) return;
+  it->second = now;
+  engine::Log::Error(LuaErrorLine(e));
+  if (logged.size() > 64) std::erase_if(logged, [&](const auto& kv) { return now - kv.second >= kErrorRepeatSeconds; });
 }
 
 void RegisterMainLuaEnter() {

@@ -11,7 +11,6 @@
 // The game puts its scripting API into every environment through AddScriptApi; this module
 // knows nothing of the game.
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +22,9 @@ namespace Hotfix {
 
 class MainLuaEnter : public engine::Component {
  public:
-  // Fills a new environment before the main module runs (functions, tables, values).
-  using ScriptApi = std::function<void(engine::LuaEnv& env)>;
+  // Fills a new environment before the main module runs (functions, tables, values). The
+  // host may own routines of the API (timers); they end with it.
+  using ScriptApi = std::function<void(engine::LuaEnv& env, engine::Component& host)>;
 
   std::unique_ptr<engine::LuaEnv> luaEnv;                  // made at set-up; lives with the component
   std::optional<engine::LuaFunction> m_LuaActionFixedUpdate;  // the global "FixedUpdate"
@@ -51,13 +51,16 @@ class MainLuaEnter : public engine::Component {
   void InitLua();
   // Calls a bound tick; a Lua error is logged, not passed on.
   void CallTick(const std::optional<engine::LuaFunction>& tick);
-
-  std::map<std::string, double> m_dicErrorLogged;  // tick error message -> when it was last logged
 };
 
 // The error line the log gets for a Lua error: error level, message and traceback, in the
 // form the crash reporter reads ("Unhandled Exception: LuaScriptException: ...").
 std::string LuaErrorLine(const engine::LuaScriptException& e);
+
+// Logs an error of a script called from the game (a tick, an event, a timer) at error level;
+// each distinct message at most once a second, so a script failing every frame cannot flood
+// the log.
+void LogScriptError(const engine::LuaScriptException& e);
 
 // Registers MainLuaEnter for scene files ("Hotfix.MainLuaEnter").
 void RegisterMainLuaEnter();

@@ -1,2 +1,29 @@
--- Placeholder until the game's scripting API is in place.
-function Update() end
+-- The game's main script: cheers the player on while the saw pops balloons.
+--   three or more balloons popped within half a second: "Combo xN!" over the last pop
+--   a combo of five or more, once it is over: "Amazing!" there as well
+--   three stars: "Perfect!"
+-- The calls are described in docs/scripting.md.
+local Combo = require 'combo'
+
+local combo = Combo.New(0.5, 3)
+local lastPop = { 0, 0, 0 }
+
+Quillo.OnBalloonPopped(function(x, y, z)
+  lastPop = { x, y, z }
+  local size = combo:Pop(Quillo.GetTime())
+  if size then Quillo.ShowTextEffect("Combo x" .. size .. "!", x, y + 0.3, z) end
+end)
+
+Quillo.OnStarsChanged(function(stars)
+  if stars == 3 then Quillo.ShowTextEffect("Perfect!", lastPop[1], lastPop[2] + 0.8, lastPop[3], 1.5) end
+end)
+
+Quillo.OnLevelEnded(function(success, stars)
+  combo:Reset()
+  Quillo.Log("level", Quillo.GetLevel() + 1, success and "won" or "lost", "with", stars, "stars;", Quillo.GetCoins(), "coins")
+end)
+
+function Update()
+  local size = combo:Finished(Quillo.GetTime())
+  if size and size >= 5 then Quillo.ShowTextEffect("Amazing!", lastPop[1], lastPop[2] + 0.6, lastPop[3]) end
+end

@@ -137,7 +137,7 @@ TEST_F(MainLuaEnterTest, AnEndlessLoopInATickIsStoppedAndTheGameRunsOn) {
 
 TEST_F(MainLuaEnterTest, TheScriptApiIsInPlaceBeforeTheMainModuleRuns) {
   static int apiCalls = 0;
-  MainLuaEnter::AddScriptApi([](engine::LuaEnv& env) {
+  MainLuaEnter::AddScriptApi([](engine::LuaEnv& env, engine::Component&) {
     env.SetFunction("HostTest.Ping", [](const engine::LuaValues&) {
       ++apiCalls;
       return engine::LuaValues{std::string("pong")};
