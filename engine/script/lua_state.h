@@ -19,12 +19,13 @@ namespace engine {
 
 // Stops a script that outruns its budget. Lua 5.4 pays for any count hook on every
 // instruction (a hook every 4096 instructions still costs about 2x on a tight loop), so
-// no hook is set while scripts run inside their budget: a watchdog thread sleeps until the
-// running call's deadline and only then sets a count hook on the running Lua threads, which
-// raises the stop error at its next check. lua_sethook is the one call Lua allows from
-// outside the running thread (the stand-alone interpreter sets it from a signal handler);
-// the loops of Lua 5.4 re-read the hook flag on every backward jump, so even an empty
-// endless loop stops.
+// no hook is set while a call is young: a watchdog thread sleeps until shortly before the
+// running call's deadline and only then sets a count hook on the running Lua threads. The
+// hook looks at the clock every thousand instructions and raises the stop error once the
+// deadline has passed; waking early keeps the stop on time when the watchdog is woken late
+// on a busy machine. lua_sethook is the one call Lua allows from outside the running thread
+// (the stand-alone interpreter sets it from a signal handler); the loops of Lua 5.4 re-read
+// the hook flag on every backward jump, so even an empty endless loop stops.
 class LuaWatchdog {
  public:
   explicit LuaWatchdog(std::chrono::milliseconds budget);
@@ -38,8 +39,11 @@ class LuaWatchdog {
   void Enter(lua_State* co);
   void Leave();
   // The running call ran out of time: the stop error must not be caught by the script.
-  bool Stopping() const { return stopping_.load(std::memory_order_relaxed); }
+  bool Stopping() const { return stopping_; }
   std::chrono::milliseconds Budget() const { return budget_; }
+  // Called by the hook on the thread that runs the script.
+  bool Armed() const { return armed_.load(std::memory_order_relaxed); }
+  bool PastDeadline();
 
  private:
   void Watch();
@@ -53,7 +57,8 @@ class LuaWatchdog {
   std::vector<lua_State*> running_;         // the main thread, then each resumed coroutine
   bool idle_ = false;                       // the watchdog waits for a call
   bool quit_ = false;                       // the environment is closing
-  std::atomic<bool> stopping_{false};       // the hook is set on the running threads
+  std::atomic<bool> armed_{false};          // the hook is set on the running threads
+  bool stopping_ = false;                   // the hook raised the stop (script's thread only)
   std::thread thread_;                      // the watchdog itself
 };
 
