@@ -55,6 +55,14 @@ std::string ScriptTextToUtf8(std::string bytes) {
   return bytes;
 }
 
+engine::LuaLoader ModuleLoader(std::optional<std::string> (*loader)(const std::string& fileName)) {
+  return [loader](const std::string& name) -> std::optional<engine::LuaModuleSource> {
+    std::optional<std::string> code = loader(name);
+    if (!code) return std::nullopt;
+    return engine::LuaModuleSource{std::move(*code), name + ".lua"};
+  };
+}
+
 std::optional<std::string> CustomMyLoader(const std::string& folder, const std::string& fileName) {
   std::ifstream in(folder + "/" + fileName + ".lua", std::ios::binary);
   if (!in) return std::nullopt;

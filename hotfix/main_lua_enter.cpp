@@ -69,11 +69,7 @@ void MainLuaEnter::OnCreate() { InitLua(); }
 
 void MainLuaEnter::InitLua() {
   luaEnv = std::make_unique<engine::LuaEnv>(ScriptLimits());
-  luaEnv->AddLoader([](const std::string& name) -> std::optional<engine::LuaModuleSource> {
-    std::optional<std::string> code = CustomMyLoader(name);
-    if (!code) return std::nullopt;
-    return engine::LuaModuleSource{std::move(*code), name + ".lua"};
-  });
+  luaEnv->AddLoader(Hotfix::ModuleLoader(&MainLuaEnter::CustomMyLoader));
   for (const ScriptApi& api : ScriptApis()) api(*luaEnv, *this);
   try {
     luaEnv->DoString("require 'MainMono'", "chunk");
