@@ -1,6 +1,6 @@
 -- The game's main script: cheers the player on while the saw pops balloons.
---   three or more balloons popped within half a second: "Combo xN!" over the last pop
---   a combo of five or more, once it is over: "Amazing!" there as well
+--   three balloons popped within half a second of each other: "Combo!" over the third
+--   when such a run of four or more is over: "Combo xN!" over its last balloon
 --   three stars: "Perfect!"
 -- The calls are described in docs/scripting.md.
 local Combo = require 'combo'
@@ -10,12 +10,11 @@ local lastPop = { 0, 0, 0 }
 
 Quillo.OnBalloonPopped(function(x, y, z)
   lastPop = { x, y, z }
-  local size = combo:Pop(Quillo.GetTime())
-  if size then Quillo.ShowTextEffect("Combo x" .. size .. "!", x, y + 0.3, z) end
+  if combo:Pop(Quillo.GetTime()) == 3 then Quillo.ShowTextEffect("Combo!", x, y + 0.3, z) end
 end)
 
 Quillo.OnStarsChanged(function(stars)
-  if stars == 3 then Quillo.ShowTextEffect("Perfect!", lastPop[1], lastPop[2] + 0.8, lastPop[3], 1.5) end
+  if stars == 3 then Quillo.ShowTextEffect("Perfect!", lastPop[1], lastPop[2] + 1.5, lastPop[3], 1.5) end
 end)
 
 Quillo.OnLevelEnded(function(success, stars)
@@ -25,5 +24,5 @@ end)
 
 function Update()
   local size = combo:Finished(Quillo.GetTime())
-  if size and size >= 5 then Quillo.ShowTextEffect("Amazing!", lastPop[1], lastPop[2] + 0.6, lastPop[3]) end
+  if size and size >= 4 then Quillo.ShowTextEffect("Combo x" .. size .. "!", lastPop[1], lastPop[2] + 0.6, lastPop[3]) end
 end

@@ -1,5 +1,7 @@
 #include "game/frame/script_text_effect.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -13,7 +15,7 @@ namespace {
 
 constexpr float kRise = 160;                   // reference units the text climbs
 constexpr engine::Vec2 kSize{1000, 200};       // the label's rectangle
-constexpr int kFontSize = 96;
+constexpr int kFontSize = 80;
 const engine::Color kColor{1.0f, 0.86f, 0.2f, 1};  // warm yellow, readable on every sky colour
 
 }  // namespace
@@ -48,7 +50,7 @@ engine::SceneObject* ShowScriptTextEffect(const std::string& text, engine::Vec3 
                         [at, shown](float y) {
                           if (!at || !shown) return;
                           at->SetAnchoredPosition({0, y});
-                          shown->color.a = 1 - y / kRise;
+                          shown->color.a = std::min(1.0f, 2 * (1 - y / kRise));  // fades over the second half
                         },
                         kRise, seconds > 0 ? seconds : 1)
       .SetEase(engine::Ease::OutQuad)

@@ -36,8 +36,11 @@ TEST_F(ShippedScript, AThreeStarThrowShowsCombosAndPerfectAndTheLevelEndIsLogged
     return Open("PanelSuccess");
   }, 12);
   ASSERT_TRUE(Open("PanelSuccess"));
-  EXPECT_TRUE(seen.count("Combo x3!")) << "three balloons within half a second";
+  EXPECT_TRUE(seen.count("Combo!")) << "three balloons within half a second";
   EXPECT_TRUE(seen.count("Perfect!"));
+  int runs = 0;
+  for (const std::string& t : seen) runs += t.rfind("Combo x", 0) == 0;
+  EXPECT_GE(runs, 1) << "the size of a run of pops, once it is over";
   EXPECT_TRUE(h.Logged("[Lua] level 1 won with 3 stars; 0 coins"));
   EXPECT_EQ(h.Count(engine::LogLevel::Error), 0);
   h.Seconds(1.6f);
