@@ -93,7 +93,7 @@ int CallNative(lua_State* L, LuaNative& native, std::string& error) {
     args.reserve(n);
     for (int i = 1; i <= n; ++i) args.push_back(ReadValue(state, L, i));
     LuaValues results = native(args);
-    luaL_checkstack(L, static_cast<int>(results.size()), "too many results");
+    if (!lua_checkstack(L, static_cast<int>(results.size()))) throw std::length_error("too many results");
     for (const LuaValue& v : results) PushValue(L, v);
     pushed = static_cast<int>(results.size());
   } catch (const std::exception& e) {
