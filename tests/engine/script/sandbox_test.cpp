@@ -80,6 +80,7 @@ TEST_F(LuaSandboxTest, WhatScriptsMayDoStillWorks) {
       "math.floor(2.5) == 2 and string.format('%d', 3) == '3' and ('abc'):upper() == 'ABC'",
       "table.concat({1, 2}, ',') == '1,2' and utf8.char(72) == 'H' and type(os.clock()) == 'number'",
       "coroutine.wrap(function() coroutine.yield(5) end)() == 5",
+      "coroutine.wrap(function() pcall(coroutine.yield, 7) end)() == 7",  // yields through pcall
       "select(2, pcall(error, 'e')) == 'e'",
   };
   for (const char* expression : allowed) {
