@@ -45,34 +45,39 @@ double CallNs(int calls) {
 
 const char* kLoop = "local s = 0 for i = 1, 20000000 do s = s + i % 7 end return s";
 
-// Best of a few runs of the loop in a bare state, with an optional stock count hook.
+// One run of the loop in a bare state, with an optional stock count hook.
 double BareLoopSeconds(bool countHook) {
-  double best = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    if (countHook) lua_sethook(L, [](lua_State*, lua_Debug*) {}, LUA_MASKCOUNT, 4096);
-    auto start = Clock::now();
-    luaL_dostring(L, kLoop);
-    best = std::min(best, SecondsSince(start));
-    lua_close(L);
-  }
-  return best;
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  if (countHook) lua_sethook(L, [](lua_State*, lua_Debug*) {}, LUA_MASKCOUNT, 4096);
+  auto start = Clock::now();
+  luaL_dostring(L, kLoop);
+  double seconds = SecondsSince(start);
+  lua_close(L);
+  return seconds;
 }
 
-double GuardedLoopSeconds() {
+struct LoopTimes {
+  double bare = 1e9, guarded = 1e9, stockHook = 1e9;  // best of the runs, seconds
+};
+
+// The loop bare, under our time-budget guard and under a stock count hook, runs interleaved
+// so that a busy spell of the machine hits all three alike; the best of each counts.
+LoopTimes TimeLoops(int runs) {
   engine::LuaLimits limits;
   limits.timeBudget = std::chrono::seconds(60);
   engine::LuaEnv env(limits);
   env.DoString(std::string("function Loop() ") + kLoop + " end", "bench");
   engine::LuaFunction loop = *env.GetFunction("Loop");
-  double best = 1e9;
-  for (int run = 0; run < 3; ++run) {
+  LoopTimes t;
+  for (int run = 0; run < runs; ++run) {
+    t.bare = std::min(t.bare, BareLoopSeconds(false));
     auto start = Clock::now();
     loop.Run();
-    best = std::min(best, SecondsSince(start));
+    t.guarded = std::min(t.guarded, SecondsSince(start));
+    t.stockHook = std::min(t.stockHook, BareLoopSeconds(true));
   }
-  return best;
+  return t;
 }
 
 // The longest time past its budget an endless loop ran before it was stopped.
@@ -107,9 +112,9 @@ int main() {
   double scripted = FrameUs(true, frames);
   std::printf("script_us_per_frame=%.2f\n", std::max(0.0, scripted - empty));
   std::printf("call_ns=%.0f\n", CallNs(2000000));
-  double bare = BareLoopSeconds(false);
-  std::printf("hook_overhead=%.3f\n", GuardedLoopSeconds() / bare);
-  std::printf("stock_count_hook_overhead=%.3f\n", BareLoopSeconds(true) / bare);
+  LoopTimes loops = TimeLoops(5);
+  std::printf("hook_overhead=%.3f\n", loops.guarded / loops.bare);
+  std::printf("stock_count_hook_overhead=%.3f\n", loops.stockHook / loops.bare);
   std::printf("stop_overshoot_ms=%.2f\n", StopOvershootMs(20));
   std::filesystem::remove_all(data);
   return 0;
