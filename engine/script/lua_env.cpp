@@ -1,7 +1,7 @@
 // LuaEnv: the state, its allocator, values across the border, calls from C++ and C++
 // functions called from Lua.
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/script/lua_state.h"
 
@@ -272,7 +272,10 @@ std::string LuaToString(const LuaValue& value) {
     std::string operator()(double n) const {
       char buffer[64];
       std::snprintf(buffer, sizeof buffer, LUA_NUMBER_FMT, n);
-      return buffer;
+      std::string text = buffer;
+      // Like Lua, a float that looks like an integer keeps a ".0" ("2.0", not "2").
+      if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
+      return text;
     }
     std::string operator()(const std::string& s) const { return s; }
     std::string operator()(const LuaFunction&) const { return "function"; }

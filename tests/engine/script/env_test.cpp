@@ -40,6 +40,8 @@ TEST(LuaEnvTest, GlobalsAreReadAsCallablesAndValuesCrossBothWays) {
   std::get<LuaFunction>(back[5]).Run();  // the function came back as the same function
   EXPECT_EQ(env.GetGlobal("Count"), LuaValue(int64_t{2}));
   EXPECT_EQ(LuaToString(env.GetGlobal("Count")), "2");
+  EXPECT_EQ(engine::LuaToString(2.0), "2.0") << "as Lua's tostring writes a float";
+  EXPECT_EQ(engine::LuaToString(1.5), "1.5");
 
   EXPECT_FALSE(env.GetFunction("Missing")) << "an absent global is no callable";
   EXPECT_FALSE(env.GetFunction("Number")) << "a number is no callable";
