@@ -12,6 +12,7 @@
 #include "app/engine_setup.h"
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
+#include "hotfix/main_lua_enter.h"
 
 namespace quillo {
 
@@ -22,6 +23,7 @@ int RunGame(const Options& options) {
   std::filesystem::create_directories(data, ec);
   engine::Log::SetFile((data / "quillo.log").string());
   if (options.seed) engine::Random::Global().Seed(*options.seed);
+  if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
 
   RegisterEngineComponents();
