@@ -14,6 +14,7 @@
 #include "game/ui/panel_by_name.h"
 #include "platform/native/crash_reports.h"
 #include "platform/native/sdk_loader.h"
+#include "hotfix/main_lua_enter.h"
 
 namespace quillo {
 
@@ -33,6 +34,7 @@ int RunGame(const Options& options) {
   std::filesystem::create_directories(data, ec);
   engine::Log::SetFile((data / "quillo.log").string());
   if (options.seed) engine::Random::Global().Seed(*options.seed);
+  if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
   if (options.crashReports) return PrintCrashReports();
 
