@@ -12,9 +12,20 @@
 #include "app/engine_setup.h"
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
+#include "platform/native/crash_reports.h"
+#include "platform/native/sdk_loader.h"
 #include "hotfix/main_lua_enter.h"
 
 namespace quillo {
+
+namespace {
+int PrintCrashReports() {
+  std::vector<std::string> reports = tuvogame::CrashReports::List();
+  std::cout << reports.size() << " crash report(s) in " << tuvogame::CrashReports::QueueFolder() << "\n";
+  for (const std::string& report : reports) std::cout << "----\n" << report;
+  return 0;
+}
+}  // namespace
 
 int RunGame(const Options& options) {
   if (options.dataDir) engine::AppPaths::Get().SetDataFolder(*options.dataDir);
@@ -25,6 +36,7 @@ int RunGame(const Options& options) {
   if (options.seed) engine::Random::Global().Seed(*options.seed);
   if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
+  if (options.crashReports) return PrintCrashReports();
 
   RegisterEngineComponents();
   engine::Engine eng;
@@ -35,6 +47,9 @@ int RunGame(const Options& options) {
     std::cerr << "quillo: no window could be opened (is there a display?); --headless runs without one\n";
     return 1;
   }
+
+  // The native SDK comes up once, on the main thread, before any scene code may use it.
+  tuvogame::SdkLoader::init();
 
   if (!eng.LoadSceneNow(options.scene)) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";
