@@ -13,8 +13,20 @@
 #include "app/host_setup.h"
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
+#include "platform/native/crash_reports.h"
+#include "platform/native/sdk_loader.h"
+#include "hotfix/main_lua_enter.h"
 
 namespace quillo {
+
+namespace {
+int PrintCrashReports() {
+  std::vector<std::string> reports = tuvogame::CrashReports::List();
+  std::cout << reports.size() << " crash report(s) in " << tuvogame::CrashReports::QueueFolder() << "\n";
+  for (const std::string& report : reports) std::cout << "----\n" << report;
+  return 0;
+}
+}  // namespace
 
 int RunGame(const Options& options) {
   if (options.dataDir) engine::AppPaths::Get().SetDataFolder(*options.dataDir);
@@ -23,7 +35,9 @@ int RunGame(const Options& options) {
   std::filesystem::create_directories(data, ec);
   engine::Log::SetFile((data / "quillo.log").string());
   if (options.seed) engine::Random::Global().Seed(*options.seed);
+  if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
+  if (options.crashReports) return PrintCrashReports();
 
   RegisterEngineComponents();
   engine::Engine eng;
@@ -34,6 +48,9 @@ int RunGame(const Options& options) {
     std::cerr << "quillo: no window could be opened (is there a display?); --headless runs without one\n";
     return 1;
   }
+
+  // The native SDK comes up once, on the main thread, before any scene code may use it.
+  tuvogame::SdkLoader::init();
 
   std::string hostError;
   if (!InstallHost(eng, options.host, hostError)) {

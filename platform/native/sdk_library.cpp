@@ -3,9 +3,14 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <mutex>
 
 #include "platform/native/tuvo_utils.h"
+
+#ifndef QUILLO_SDK_RELATIVE_DIR
+#define QUILLO_SDK_RELATIVE_DIR "../lib/quillo"
+#endif
 
 namespace tuvogame {
 
@@ -22,9 +27,11 @@ std::string ExecutableFolder() {
 
 std::string FileName() { return std::string("lib") + TuvoUtils::TUVOGAME_LIB + ".so"; }
 
+// Beside the executable (a build tree), then where an install keeps it, then by name.
 void* OpenDefault() {
-  std::string beside = ExecutableFolder() + "/" + FileName();
-  if (void* handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+  std::string folder = ExecutableFolder();
+  for (const std::string& path : {folder + "/" + FileName(), folder + "/" QUILLO_SDK_RELATIVE_DIR "/" + FileName()})
+    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
   return dlopen(FileName().c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 

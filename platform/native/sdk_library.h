@@ -1,12 +1,13 @@
 #pragma once
 // The native SDK library "tuvogame" and the lookup of its functions.
 //
-// The library is opened on first use: libtuvogame.so from the executable's folder, then by
-// name through the system's search path. Each function is looked up by name once, at its
-// first call, and the address serves every later call (TUVO_NATIVE below). A missing library
-// or function makes that call throw NotSupportedException with the text
-// "Unable to find method for p/invoke: '<name>'"; the binding operation that made the call
-// fails with it, and its caller logs it (the engine does so for a hook that throws).
+// The library is opened on first use: libtuvogame.so from the executable's folder, then from
+// the installed game's library folder, then by name through the system's search path. Each
+// function is looked up by name once, at its first call, and the address serves every later
+// call (TUVO_NATIVE below). A missing library or function makes that call throw
+// NotSupportedException with the text "Unable to find method for p/invoke: '<name>'"; the
+// binding operation that made the call fails with it, and its caller logs it (the engine does
+// so for a hook that throws).
 #include <atomic>
 #include <stdexcept>
 #include <string>

@@ -240,10 +240,13 @@ typedef struct TuvoDesktopHost {
   int (*isAdReady)(const char* position);
   void (*openAd)(const char* position, int ticket);
   void (*closeAd)(const char* position);
+  void (*copyToClipboard)(const char* text);
 } TuvoDesktopHost;
 TUVOGAME_EXPORT void tuvogame_desktop_setHost(const TuvoDesktopHost* host);
 TUVOGAME_EXPORT void tuvogame_desktop_adResult(int ticket, int isSuccess, int preEcpm);
 TUVOGAME_EXPORT void tuvogame_desktop_adClosed(int ticket, int isReward);
+/* The window gained (1) or lost (0) the focus: foreground/background and music listeners. */
+TUVOGAME_EXPORT void tuvogame_desktop_focusChanged(int focused);
 /* The folder for the library's files; null or "" restores the default. */
 TUVOGAME_EXPORT void tuvogame_desktop_setDataFolder(const char* folder);
 /* The folder of the crash-report queue (created), written into buf. */
