@@ -307,7 +307,11 @@ std::string Object::ToString() const {
 
 // ---- Class ----
 
-Class Class::Find(std::string_view name, const Object& context) {
+Class Class::Find(std::string_view name, const Object& context) { return Lookup(name, context, true); }
+
+Class Class::FindIfPresent(std::string_view name, const Object& context) { return Lookup(name, context, false); }
+
+Class Class::Lookup(std::string_view name, const Object& context, bool logMissing) {
   Class c;
   std::string dotted(name);
   for (char& ch : dotted)
@@ -320,6 +324,12 @@ Class Class::Find(std::string_view name, const Object& context) {
   }
   detail::LocalFrame frame(env);
   if (!frame.Ok()) return c;
+  auto missing = [&](const std::string& where) {
+    if (logMissing) return detail::TakeException(env, where);
+    const bool thrown = env->ExceptionCheck();
+    env->ExceptionClear();
+    return thrown;
+  };
   jobject found = nullptr;
   if (!context.IsNull()) {
     // Through the context object's loader: on a phone, native threads see only the system
@@ -333,14 +343,14 @@ Class Class::Find(std::string_view name, const Object& context) {
       jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
       detail::Arg arg = detail::MakeArg(env, std::string_view(dotted));
       found = env->CallObjectMethod(loader, loadClass, arg.value.l);
-      if (detail::TakeException(env, "ClassLoader.loadClass(" + dotted + ")")) found = nullptr;
+      if (missing("ClassLoader.loadClass(" + dotted + ")")) found = nullptr;
     }
   } else {
     std::string slashed(name);
     for (char& ch : slashed)
       if (ch == '.') ch = '/';
     found = env->FindClass(slashed.c_str());
-    if (detail::TakeException(env, "FindClass(" + dotted + ")")) found = nullptr;
+    if (missing("FindClass(" + dotted + ")")) found = nullptr;
   }
   if (found) c.object_ = Object::FromLocal(env, found);
   return c;

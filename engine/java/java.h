@@ -91,6 +91,8 @@ class Class {
   // By name, through the system class loader; with a context object, through that object's
   // class loader. Null (and an error line) when there is no such class.
   static Class Find(std::string_view name, const Object& context = {});
+  // The same without an error line when the class is absent.
+  static Class FindIfPresent(std::string_view name, const Object& context = {});
 
   bool IsNull() const { return object_.IsNull(); }
   explicit operator bool() const { return !IsNull(); }
@@ -108,6 +110,8 @@ class Class {
 
  private:
   Object object_;
+  static Class Lookup(std::string_view name, const Object& context, bool logMissing);
+
   std::string name_;  // as given to Find, with dots
 };
 

@@ -33,30 +33,32 @@ void JNICALL NativeRelease(JNIEnv*, jclass, jlong handle) { delete reinterpret_c
 std::mutex g_proxyLock;
 Class g_handlerClass;  // the helper, found or defined once, with its natives registered
 
-// The handler class: the app's own copy when it ships one, else ours from the library.
-Class HandlerClass(JNIEnv* env) {
+// The handler class: the app's own copy when it ships one (a phone build must: it cannot
+// define JVM classes from bytes), else ours from the library.
+Class HandlerClass(JNIEnv* env, const Object& context) {
   std::lock_guard lock(g_proxyLock);
   if (g_handlerClass) return g_handlerClass;
-  jclass found = env->FindClass(kHandlerClass);
+  Class found = Class::FindIfPresent(kHandlerClass, context);
+  if (!found && context) found = Class::FindIfPresent(kHandlerClass);
   if (!found) {
-    env->ExceptionClear();
     for (const EmbeddedClass& c : kEmbeddedClasses) {
       jclass defined = env->DefineClass(c.name, nullptr, reinterpret_cast<const jbyte*>(c.bytes), static_cast<jsize>(c.size));
       if (detail::TakeException(env, std::string("DefineClass(") + c.name + ")")) return {};
-      if (std::string_view(c.name) == kHandlerClass) found = defined;
+      env->DeleteLocalRef(defined);
     }
+    found = Class::Find(kHandlerClass);
   }
   static const JNINativeMethod natives[] = {
       {const_cast<char*>("call"), const_cast<char*>("(JLjava/lang/String;[Ljava/lang/Object;)V"),
        reinterpret_cast<void*>(&NativeCall)},
       {const_cast<char*>("release"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&NativeRelease)},
   };
-  if (!found || env->RegisterNatives(found, natives, 2) != 0) {
+  if (!found || env->RegisterNatives(found.Get(), natives, 2) != 0) {
     detail::TakeException(env, "RegisterNatives(" + std::string(kHandlerClass) + ")");
     Log::Error("Java: the proxy handler class is not usable");
     return {};
   }
-  g_handlerClass = Class::Find(kHandlerClass);
+  g_handlerClass = found;
   return g_handlerClass;
 }
 
@@ -155,7 +157,7 @@ Object MakeProxy(std::string_view interfaceName, ProxyHandler handler, const Obj
     return {};
   }
   Class iface = Class::Find(interfaceName, context);
-  Class handlerClass = HandlerClass(env);
+  Class handlerClass = HandlerClass(env, context);
   if (!iface || !handlerClass) {
     Log::Error("Java: no proxy for " + std::string(interfaceName));
     return {};
