@@ -1,9 +1,9 @@
 #include "game/play/camera_handle.h"
 
-#include <cmath>
-#include <memory>
-
 #include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "game/play/camera_shake.h"
 
 namespace proQuillo {
 
@@ -13,7 +13,6 @@ CameraHandle::~CameraHandle() {
   tweener.Kill();
   m_tweenTurn.Kill();
   m_tweenView.Kill();
-  m_tweenShake.Kill();
 }
 
 engine::Transform* CameraHandle::CameraTransform() const {
@@ -206,33 +205,12 @@ void CameraHandle::SetClearFlags(int type) {
   if (engine::Camera* cam = m_camMain.Get()) cam->clearFlags = type;
 }
 
-void CameraHandle::Shake(float strength, float seconds) {
-  engine::Camera* cam = m_camMain.Get();
-  if (!cam) return;
-  struct State {
-    engine::Vec3 base, written;
-  };
-  auto state = std::make_shared<State>();
-  if (m_tweenShake.IsActive()) m_tweenShake.Kill(true);  // back to the base of the last shake
-  state->base = state->written = cam->GetTransform().GetPosition();
-  engine::Ref<engine::Camera> target(cam);
-  float t = 0;
-  auto place = [target, state](engine::Vec3 pos) {
-    if (!target) return;
-    engine::Transform& tr = target->GetTransform();
-    if ((tr.GetPosition() - state->written).Magnitude() > 1e-5f) return;  // moved by someone else
-    tr.SetPosition(pos);
-    state->written = pos;
-  };
-  m_tweenShake = engine::Tweens::Float([t] { return t; },
-                                       [place, state, strength](float k) {
-                                         // Two quick sways, fading out.
-                                         float fade = 1 - k, a = k * 6.2831853f * 3;
-                                         place(state->base + engine::Vec3(std::sin(a), std::cos(a * 1.3f), 0) * strength * fade);
-                                       },
-                                       1, seconds)
-                     .SetLink(cam)
-                     .OnComplete([place, state] { place(state->base); });
+void CameraHandle::Shake(float seconds, float strength) {
+  engine::Camera* camera = m_camMain.Get();
+  if (!camera) return;
+  auto* shake = camera->GetObject().GetComponent<CameraShake>();
+  if (!shake) shake = camera->GetObject().AddComponent<CameraShake>();
+  shake->Shake(seconds, strength);
 }
 
 }  // namespace proQuillo

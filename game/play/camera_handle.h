@@ -61,10 +61,9 @@ class CameraHandle {
   void ThirdPersonCameraRota(engine::Vec3 fl);
   void SwitchCameraEnable(bool bo);
   void SetCamProjection(bool bo);
-  // A little shake that dies out over seconds and leaves the camera where it was; a camera
-  // moved meanwhile by someone else is left where they put it.
-  void Shake(float strength, float seconds);
   void SetClearFlags(int type);
+  // A short shake of the camera (the desktop's vibration): seconds long, strength 1 usual.
+  void Shake(float seconds, float strength);
   void FixedUpdata() {}
   void RemoveAtAll() {}
 
@@ -76,7 +75,6 @@ class CameraHandle {
   MainMono* Com = nullptr;                  // the scene entry component
   engine::Tween tweener;                    // the last move, turn or tilt started
   engine::Vec3 m_v3TargetPos{0, 10, 0};     // target of the smoothing steps
-  engine::Tween m_tweenShake;
 
  private:
   void TweenMove(engine::Vec3 pos, engine::Vec3 rota, float time, Callback callback);

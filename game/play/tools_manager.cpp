@@ -214,6 +214,9 @@ void ToolsManager::HideEffect(engine::SceneObject* obj) {
   if (EH) EH->HideEffect(obj);
 }
 
+void ToolsManager::ShakeCamera(float seconds, float strength) {
+  if (CaH) CaH->Shake(seconds, strength);
+}
 void ToolsManager::SetCamera(engine::Vec3 pos) {
   if (CaH) CaH->SetCameraPos(pos);
 }
@@ -226,10 +229,6 @@ void ToolsManager::SetMandatoryCameraRota(engine::Vec3 rota) {
 void ToolsManager::SetMandatoryCameraLocalPos(engine::Vec3 pos) {
   if (CaH) CaH->SetMandatoryCameraLocalPos(pos);
 }
-void ToolsManager::ShakeCamera() {
-  if (CaH) CaH->Shake(0.04f, 0.18f);
-}
-
 void ToolsManager::SetFieldOfView(float view, float time) {
   if (CaH) CaH->SetFieldOfView(view, time);
 }

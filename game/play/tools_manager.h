@@ -116,8 +116,6 @@ class ToolsManager {
   void SetMandatoryCameraRota(engine::Vec3 rota);
   void SetMandatoryCameraLocalPos(engine::Vec3 pos);
   void SetFieldOfView(float view, float time);
-  // A little camera shake for a hit (a few hundredths of a unit, under a fifth of a second).
-  void ShakeCamera();
   float GetFieldOfView();
   engine::Vec3 GetCameraPos();
   void SetCameraDepth(float depth);
@@ -128,6 +126,7 @@ class ToolsManager {
   void SwitchCameraEnable(bool bo);
   void SetCamProjection(bool bo);
   void SetClearFlags(int type);
+  void ShakeCamera(float seconds, float strength);
   void SetAnimCamera(engine::Vec3 pos, float time, Callback callback);
   void SetAnimCamera2(engine::Vec3 pos, float time, engine::Vec3 rota, Callback callback);
   void SetAnimCamera2(engine::Vec3 pos);
