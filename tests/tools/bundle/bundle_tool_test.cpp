@@ -11,7 +11,6 @@
 #include "engine/assets/assets.h"
 #include "harness.h"
 #include "tools/bundle/bundle_builder.h"
-#include "tools/bundle/version_stamp.h"
 
 namespace quillo::test {
 namespace {
@@ -123,9 +122,9 @@ TEST_F(BundleTool, VersionStampCreatesTheManifestThenReplacesOnlyItsFirstLine) {
   EXPECT_EQ(ReadAll(out / "Version.txt"), "\xEF\xBB\xBF{\"proName\":\"Belrow\",\"Version\":4}\r\nnotes: kept\r\n");
 
   // Every occurrence of the first line is replaced; a file without carriage return is one line.
-  EXPECT_EQ(bundle::StampedVersionText("A\rA\rB", 5, "P"),
+  EXPECT_EQ(Hotfix::VersionHandle::StampedVersionText("A\rA\rB", 5, "P"),
             "{\"proName\":\"P\",\"Version\":5}\r{\"proName\":\"P\",\"Version\":5}\rB");
-  EXPECT_EQ(bundle::StampedVersionText("A\nB", 5, "P"), "{\"proName\":\"P\",\"Version\":5}");
+  EXPECT_EQ(Hotfix::VersionHandle::StampedVersionText("A\nB", 5, "P"), "{\"proName\":\"P\",\"Version\":5}");
 }
 
 TEST_F(BundleTool, BrokenBundleFoldersFailWithoutWritingManifests) {
