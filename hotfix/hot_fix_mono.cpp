@@ -49,7 +49,15 @@ void HotFixMono::OnCreate() {
   tuvogame::TuvoThread::init();
   HotFixManager::Instance().SetCom2ABHandle(this);
   engine::Scene* scene = GetScene();
-  auto find = [scene](const char* path) { return scene->Find(path); };
+  // The root by name, the rest through the transforms: a panel the scene starts hidden is
+  // found as well.
+  auto find = [scene](std::string_view path) -> engine::SceneObject* {
+    const size_t slash = path.find('/');
+    engine::SceneObject* root = scene->Find(path.substr(0, slash));
+    if (!root || slash == std::string_view::npos) return root;
+    engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1));
+    return t ? &t->GetObject() : nullptr;
+  };
   auto button = [&](const char* path) {
     engine::SceneObject* o = find(path);
     return engine::Ref<engine::Button>(o ? o->GetComponent<engine::Button>() : nullptr);

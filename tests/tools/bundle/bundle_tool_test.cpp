@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/assets/assets.h"
+#include "engine/ui/ui.h"
 #include "harness.h"
 #include "tools/bundle/bundle_builder.h"
 
@@ -149,13 +150,30 @@ TEST_F(BundleTool, BrokenBundleFoldersFailWithoutWritingManifests) {
   EXPECT_NE(RunCommand(Tool(source, out, "")).first, 0) << "the version is required";
 }
 
-TEST_F(BundleTool, TheShippedSampleBundlesBuild) {
-  auto [status, output] = RunCommand(Tool(fs::path(QUILLO_SOURCE_DIR) / "content" / "Bundles", out, "--version 1"));
-  ASSERT_EQ(status, 0) << output;
-  for (const bundle::ResData& entry : Manifest()) {
-    auto archive = engine::Archive::FromFile((out / "Linux" / (entry.Name + ".assetbundle")).string());
-    ASSERT_NE(archive, nullptr) << entry.Name;
-    EXPECT_NE(archive->LoadMain(h.Engine().GetTemplates()), nullptr) << entry.Name;
+// The packaged release and the shipped content server's release are what quillo-bundle
+// builds from their sources today, byte for byte, and their archives load.
+TEST_F(BundleTool, TheShippedReleasesAreBuiltFromTheirSources) {
+  engine::RegisterUiComponents();
+  const fs::path content = fs::path(QUILLO_SOURCE_DIR) / "content";
+  struct Release {
+    const char* source;
+    const char* shipped;
+    int version;
+  };
+  for (const Release& r : {Release{"Bundles", "StreamingAssets", 1}, Release{"ServerBundles", "ContentServer", 2}}) {
+    SCOPED_TRACE(r.shipped);
+    fs::remove_all(out);
+    auto [status, output] = RunCommand(Tool(content / r.source, out, "--version " + std::to_string(r.version)));
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(ReadAll(out / "ResInfoJson.txt"), ReadAll(content / r.shipped / "ResInfoJson.txt"));
+    EXPECT_EQ(ReadAll(out / "Version.txt"), ReadAll(content / r.shipped / "Version.txt"));
+    for (const bundle::ResData& entry : Manifest()) {
+      const fs::path shipped = content / r.shipped / "Linux" / (entry.Name + ".assetbundle");
+      EXPECT_EQ(Md5sum(shipped), entry.Md5) << entry.Name << ": rebuild with quillo-bundle (docs/content-updates.md)";
+      auto archive = engine::Archive::FromFile(shipped.string());
+      ASSERT_NE(archive, nullptr) << entry.Name;
+      EXPECT_NE(archive->LoadMain(h.Engine().GetTemplates()), nullptr) << entry.Name;
+    }
   }
 }
 
