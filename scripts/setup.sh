@@ -16,6 +16,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth curl sox
   python3  # a plain static file server (http.server) for the content-update test
+  dpkg-dev lintian desktop-file-utils appstream man-db  # packaging: shlibdeps, checks, man pages
 )
 
 missing=()
