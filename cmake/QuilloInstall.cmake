@@ -47,7 +47,7 @@ quillo_install_program(quillo-bundle quillo-bundle.1)
 # Content: everything the game reads at run time. Bundles/ holds the sources of the archives,
 # which are built into the packaged folder; it is not needed to play.
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/content/" DESTINATION "${CMAKE_INSTALL_DATADIR}/quillo"
-  PATTERN "Bundles" EXCLUDE)
+  PATTERN "Bundles" EXCLUDE PATTERN "ServerBundles" EXCLUDE)
 
 configure_file("${QUILLO_DIST_DIR}/linux/${QUILLO_APP_ID}.metainfo.xml"
   "${QUILLO_GEN_DIR}/${QUILLO_APP_ID}.metainfo.xml" @ONLY)

@@ -11,6 +11,7 @@
 #include "hotfix/hot_fix_manager.h"
 #include "hotfix/hot_fix_mono.h"
 #include "hotfix/title_screen.h"
+#include "game/play/tools_manager.h"
 #include "update_fixture.h"
 
 namespace quillo::test {
@@ -50,6 +51,17 @@ class UpdateScene : public ::testing::Test {
     ASSERT_TRUE(g().FramesUntil([&] { return Shown("Canvas/PanelHotFix"); }));
     EXPECT_FALSE(Shown("Canvas/PanelStart"));
   }
+  // Shows the star banner as a won star does and gives its text's size once it is there.
+  int StarBannerFontSize() {
+    engine::SceneObject* banner = nullptr;
+    proQuillo::ToolsManager::Instance().ShowTextEffect("Effect/Star", {0, 0, 0}, {0, 0, 0}, 0, nullptr, "★★",
+                                                       [&](engine::SceneObject* o) { banner = o; });
+    if (!g().FramesUntil([&] { return banner != nullptr; })) return 0;
+    engine::Transform* label = banner->GetTransform().Find("Canvas/Text");
+    engine::Text* text = label ? label->GetObject().GetComponent<engine::Text>() : nullptr;
+    EXPECT_TRUE(text && text->GetText() == "★★");
+    return text ? text->fontSize : 0;
+  }
   fs::path Shipped(const char* release) { return fs::path(engine::AppPaths::Get().ContentRoot()) / release; }
 
   std::optional<GameHarness> game;
@@ -80,6 +92,10 @@ TEST_F(UpdateScene, TitleThenStartThenTheOfferWithItsSizeThenTheDownloadThenTheM
   EXPECT_EQ(progress.front().rfind("下载中 0/" + std::to_string(server->size()), 0), 0u) << progress.front();
   EXPECT_EQ(progress.back(), "下载完成");
   EXPECT_EQ(ReadPlatformFolder(g().DataDir() / "Linux"), DescribedRelease(2, *server));
+
+  // The star banner of a level now comes from the downloaded archive, in its new look.
+  g().Frames(2);
+  EXPECT_EQ(StarBannerFontSize(), 110);
 }
 
 TEST_F(UpdateScene, DecliningTheOfferStartsTheGameOnThePackagedContent) {
@@ -87,6 +103,8 @@ TEST_F(UpdateScene, DecliningTheOfferStartsTheGameOnThePackagedContent) {
   ASSERT_TRUE(g().Tap("Canvas/PanelHotFix/Start"));
   ASSERT_TRUE(g().FramesUntil([&] { return MainScene(); }));
   EXPECT_EQ(ReadFile(g().DataDir() / "Linux" / "Version.txt"), ReadFile(Shipped("StreamingAssets") / "Version.txt"));
+  g().Frames(2);
+  EXPECT_EQ(StarBannerFontSize(), 80);  // the packaged look
 }
 
 TEST_F(UpdateScene, TheTitleScreenClosesTheViewFliesTheBackdropAndStopsRecyclingOnEnter) {
