@@ -184,16 +184,11 @@ void HotFixManager::CopyPackagedArchives(std::vector<std::string> names) {
   Log::Info("第三步、从连名全地址:" + source);
   Log::Info("第三步、拷贝到:" + destination);
   if (names.empty()) return;
-  release_.emplace(destination);
-  std::string error;
-  std::set<std::string> replaced(names.begin(), names.end());
+  std::set<std::string> replaced;
+  for (const std::string& name : names) replaced.insert(Archive(name));
   replaced.insert(strVersionTxt);
   replaced.insert(strResInfoTxt);
-  if (!release_->Begin(replaced, error)) {
-    Log::Error("三、" + error);
-    release_.reset();
-    return Step4();
-  }
+  OpenRelease(std::move(replaced));
   struct Batch {
     size_t started = 0, completed = 0;
     int errors = 0;
@@ -249,14 +244,10 @@ void HotFixManager::FinishPackagedCopy(int errors) {
         DropRelease("packaged version manifest");
         return Step4();
       }
-      std::string error;
-      if (!release_->Commit(error)) {
-        Log::Error("三、" + error);
-      } else {
-        intPersistentVersion = intStreamingVersion;
-      }
-      release_.reset();
-      Step4();
+      CommitRelease([this](bool ok) {
+        if (ok) intPersistentVersion = intStreamingVersion;
+        Step4();
+      });
     });
   });
 }
@@ -348,16 +339,9 @@ void HotFixManager::ComparisonResDifferent() {
 void HotFixManager::DownloadRes() {
   if (downloading_) return Log::Info("热更下载进行中");
   if (!Com) return Log::Error("HotFixManager: no host component; the update cannot run");
-  const std::string destination = GetWritePersistentABPath().value_or("");
   std::set<std::string> replaced{strVersionTxt, strResInfoTxt};
   for (const HotfixResData& entry : listHotFixResInfo) replaced.insert(Archive(entry.Name));
-  release_.emplace(destination);
-  std::string error;
-  if (!release_->Begin(replaced, error)) {
-    Log::Error("六、" + error);
-    release_.reset();
-    return Completion();
-  }
+  OpenRelease(std::move(replaced));
   downloading_ = true;
   downloadErrors_ = 0;
   progress_ = HotFixProgress{.total = static_cast<int>(listHotFixResInfo.size())};
@@ -418,22 +402,32 @@ void HotFixManager::Step7() {
       StageBytes(fileName, std::move(bytes), std::nullopt, done);
     });
   };
-  fetch(strResInfoTxt, [this, fetch](bool resOk) {
-    if (!resOk) Log::Info("七.下载服务器资源表错误");
-    fetch(strVersionTxt, [this, resOk](bool versionOk) {
-      if (!versionOk) Log::Info("七.下载服务器版本表错误");
-      if (!resOk || !versionOk) {
-        DropRelease("server manifests");
-        return Completion();
-      }
-      std::string error;
-      if (release_ && release_->Commit(error))
-        intPersistentVersion = intServerVersion;
-      else
-        Log::Error("七、" + error);
-      release_.reset();
+  // Both at once; the release is swapped in once both are staged.
+  struct Pair {
+    int completed = 0;
+    bool resOk = false, versionOk = false;
+  };
+  auto pair = std::make_shared<Pair>();
+  auto finish = [this, pair] {
+    if (++pair->completed < 2) return;
+    if (!pair->resOk) Log::Info("七.下载服务器资源表错误");
+    if (!pair->versionOk) Log::Info("七.下载服务器版本表错误");
+    if (!pair->resOk || !pair->versionOk) {
+      DropRelease("server manifests");
+      return Completion();
+    }
+    CommitRelease([this](bool ok) {
+      if (ok) intPersistentVersion = intServerVersion;
       Completion();
     });
+  };
+  fetch(strResInfoTxt, [pair, finish](bool ok) {
+    pair->resOk = ok;
+    finish();
+  });
+  fetch(strVersionTxt, [pair, finish](bool ok) {
+    pair->versionOk = ok;
+    finish();
   });
 }
 
@@ -444,10 +438,56 @@ void HotFixManager::Completion() {
   if (eng) eng->LoadScene("MainScene");
 }
 
+void HotFixManager::OpenRelease(std::set<std::string> replaced) {
+  release_.emplace(GetWritePersistentABPath().value_or(""));
+  releaseBroken_ = false;
+  worker_.RunAlone<std::string>(
+      [release = *release_, replaced = std::move(replaced)]() mutable {
+        std::string error;
+        release.Begin(replaced, error);
+        return error;
+      },
+      [this](std::string error) {
+        if (error.empty()) return;
+        Log::Error("HotFixManager: " + error);
+        releaseBroken_ = true;
+      });
+}
+
+void HotFixManager::CommitRelease(std::function<void(bool)> then) {
+  if (!release_ || releaseBroken_) {
+    DropRelease("staging failed");
+    return then(false);
+  }
+  worker_.RunAlone<std::string>(
+      [release = *release_]() mutable {
+        std::string error;
+        release.Commit(error);
+        return error;
+      },
+      [this, then](std::string error) {
+        if (!error.empty()) Log::Error("HotFixManager: " + error);
+        release_.reset();
+        then(error.empty());
+      });
+  // The old release goes after the new one is in place, while the game starts.
+  worker_.RunAlone<bool>(
+      [release = *release_] {
+        release.RemoveOld();
+        return true;
+      },
+      [](bool) {});
+}
+
 void HotFixManager::DropRelease(const std::string& why) {
   if (!release_) return;
   Log::Info("本次更新未写入 (" + why + ")，下次启动重试");
-  release_->Abandon();
+  worker_.RunAlone<bool>(
+      [release = *release_]() mutable {
+        release.Abandon();
+        return true;
+      },
+      [](bool) {});
   release_.reset();
 }
 
@@ -455,13 +495,13 @@ void HotFixManager::StageBytes(std::string name, std::optional<std::string> byte
                                std::function<void(bool)> done) {
   if (!bytes || bytes->empty() || !release_) return done(false);
   worker_.Run<std::string>(
-      [staging = release_->StagingFolder(), name, bytes = std::move(*bytes), md5]() -> std::string {
+      [release = *release_, name, bytes = std::make_shared<const std::string>(std::move(*bytes)), md5]() -> std::string {
         if (md5) {
-          std::string digest = engine::Md5Hex(bytes);
+          std::string digest = engine::Md5Hex(*bytes);
           if (digest != *md5) return "MD5 " + digest + " is not the manifest's " + *md5;
         }
         std::string error;
-        StagedRelease::WriteFileAtomically(staging, name, bytes, error);
+        release.WriteStaged(name, *bytes, error);
         return error;
       },
       [name, done](std::string error) {

@@ -111,6 +111,11 @@ class HotFixManager : public HotfixSingleton<HotFixManager> {
   void ComparisonResDifferent();
   void Step7();
   void Completion();
+  // Starts a staged release on the worker: the platform folder's files hard-linked except
+  // the replaced ones. Work given to the worker later runs after it.
+  void OpenRelease(std::set<std::string> replaced);
+  // Swaps the staged release in on the worker; then(true) once it is the platform folder.
+  void CommitRelease(std::function<void(bool)> then);
   void DropRelease(const std::string& why);
   // A staged archive or manifest from a fetch: digest checked when md5 is given, written on
   // the worker; done(true) on the main thread once it is in the staging folder.
@@ -124,6 +129,7 @@ class HotFixManager : public HotfixSingleton<HotFixManager> {
 
   FileWorker worker_;
   std::optional<StagedRelease> release_;  // the release being built, while one is
+  bool releaseBroken_ = false;            // its start failed: it must not be swapped in
   HotFixProgress progress_;
   bool downloading_ = false;
   int downloadErrors_ = 0;

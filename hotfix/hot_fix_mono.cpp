@@ -158,7 +158,7 @@ engine::Routine HotFixMono::BytesRoutine(std::string path, std::string Name,
     if (callback) callback(std::nullopt, Name);
     co_return;
   }
-  if (callback) callback(request->Body(), Name);
+  if (callback) callback(request->TakeBody(), Name);
 }
 
 engine::Routine HotFixMono::ArchiveRoutine(std::string path, std::function<void(engine::ArchiveRef)> callback) {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -28,6 +30,31 @@ std::string Errno(const std::string& what) { return what + ": " + std::strerror(
 std::string TemporaryName(const std::string& name) {
   static std::atomic<unsigned> counter{0};
   return "." + name + ".part" + std::to_string(counter++);
+}
+
+bool SyncFile(const std::string& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fdatasync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Flushes the files from a few threads at once: the file system then commits their
+// metadata together instead of once a file.
+bool SyncFiles(const std::vector<std::string>& files) {
+  constexpr size_t kThreads = 8;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{true};
+  auto flush = [&] {
+    for (size_t i = next++; i < files.size(); i = next++)
+      if (!SyncFile(files[i])) ok = false;
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < std::min(kThreads, files.size()); ++t) threads.emplace_back(flush);
+  flush();
+  for (std::thread& t : threads) t.join();
+  return ok;
 }
 
 bool SyncFolder(const std::string& folder) {
@@ -76,9 +103,11 @@ bool CopyContent(int from, int to) {
   }
 }
 
-// Writes through fill into a temporary file in folder, flushes it and renames it over name.
+// Writes through fill into a temporary file in folder and renames it over name; durable:
+// flushed before the rename, else only its write-back started.
 template <class Fill>
-bool WriteThrough(const std::string& folder, const std::string& name, Fill fill, std::string& error) {
+bool WriteThrough(const std::string& folder, const std::string& name, Fill fill, std::string& error,
+                  bool durable = true) {
   const std::string dir = WithoutSlash(folder) + "/";
   const std::string temp = dir + TemporaryName(name);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -86,7 +115,7 @@ bool WriteThrough(const std::string& folder, const std::string& name, Fill fill,
     error = Errno("cannot create " + temp);
     return false;
   }
-  bool ok = fill(fd) && ::fdatasync(fd) == 0;
+  bool ok = fill(fd) && (durable ? ::fdatasync(fd) == 0 : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0);
   if (!ok) error = Errno("cannot write " + temp);
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(temp.c_str(), (dir + name).c_str()) != 0) {
@@ -128,21 +157,23 @@ bool StagedRelease::Begin(const std::set<std::string>& replaced, std::string& er
       }
     }
   }
-  open_ = true;
   return true;
 }
 
 bool StagedRelease::Commit(std::string& error) {
-  if (!open_) {
-    error = "nothing staged";
+  std::error_code ec;
+  if (!fs::is_directory(staging_, ec)) {
+    error = "nothing staged in " + staging_;
     return false;
   }
-  if (!SyncFolder(staging_)) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(staging_, ec))
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
+  if (ec || !SyncFiles(files) || !SyncFolder(staging_)) {
     error = Errno("cannot flush " + staging_);
     Abandon();
     return false;
   }
-  std::error_code ec;
   if (!fs::exists(platform_, ec)) {
     if (::rename(staging_.c_str(), platform_.c_str()) != 0) {
       error = Errno("cannot move " + staging_);
@@ -167,16 +198,23 @@ bool StagedRelease::Commit(std::string& error) {
     }
     fs::remove_all(old, ec);
   }
-  SyncFolder(fs::path(platform_).parent_path().string());
-  open_ = false;
-  fs::remove_all(staging_, ec);  // the old release, after an exchange
+  // The exchange itself needs no flush: before it and after it the platform folder is a
+  // whole release.
   return true;
+}
+
+void StagedRelease::RemoveOld() const {
+  std::error_code ec;
+  fs::remove_all(staging_, ec);  // the old release, after an exchange
 }
 
 void StagedRelease::Abandon() {
   std::error_code ec;
   fs::remove_all(staging_, ec);
-  open_ = false;
+}
+
+bool StagedRelease::WriteStaged(const std::string& name, std::string_view bytes, std::string& error) const {
+  return WriteThrough(staging_, name, [&](int fd) { return WriteAll(fd, bytes); }, error, false);
 }
 
 bool StagedRelease::WriteFileAtomically(const std::string& folder, const std::string& name, std::string_view bytes,

@@ -193,8 +193,8 @@ class UpdateFixture : public ::testing::Test {
       else mono->StartGame();
       if (!h.FramesUntil([&] { return MainSceneOpen() || Stopped(); })) return End::Offer;
     }
-    // The worker has nothing left once the scene is open.
-    EXPECT_EQ(Hotfix::HotFixManager::Instance().FileWorkPending(), 0u);
+    // A dropped release is cleared on the worker after the scene has opened.
+    EXPECT_TRUE(h.FramesUntil([&] { return Hotfix::HotFixManager::Instance().FileWorkPending() == 0; }));
     return MainSceneOpen() ? End::MainScene : End::Stopped;
   }
 
