@@ -15,7 +15,7 @@
 //   download_frames, slow_frames  frames of all rounds' downloads, and those over 16.7 ms
 //
 // Frames run back to back, as a headless tool runs them (sleeping on the sockets between
-// frames). The best of several rounds is taken for each figure.
+// frames, or for a millisecond while only the worker has work). The best of several rounds is taken for each figure.
 #include <httplib.h>
 
 #include <algorithm>
@@ -124,7 +124,9 @@ Figures UpdateOnce(const fs::path& content, const fs::path& data, const std::str
   auto runUntil = [&](Clock::time_point& mark, double* maxFrame) {
     const auto limit = Clock::now() + std::chrono::seconds(60);
     while (mark == Clock::time_point{} && Clock::now() < limit) {
-      web.WaitForActivity(10);
+      // Sleep on the sockets; with none in flight (the worker has the files), a short nap.
+      if (web.InFlight() > 0) web.WaitForActivity(10);
+      else std::this_thread::sleep_for(std::chrono::milliseconds(1));
       const double ms = Timed([&] { eng.Frame(); }) * 1000;
       if (maxFrame) {
         *maxFrame = std::max(*maxFrame, ms);
