@@ -77,8 +77,11 @@ TEST_F(UpdateScene, TitleThenStartThenTheOfferWithItsSizeThenTheDownloadThenTheM
   EXPECT_TRUE(Shown("Canvas/PanelHotFix/Download"));
   EXPECT_TRUE(Shown("Canvas/PanelHotFix/Start"));
 
-  ASSERT_TRUE(g().Tap("Canvas/PanelHotFix/Download"));
-  // The buttons give way to the progress line while the archives come.
+  engine::Vec2 at;
+  ASSERT_TRUE(g().UiCentre("Canvas/PanelHotFix/Download", at));
+  const int f = g().Pointer().Frame() + 1;
+  g().Pointer().Press(f, at).Release(f + 2);
+  // The buttons give way to the progress line while the archives come, from the press on.
   std::vector<std::string> progress;
   ASSERT_TRUE(g().FramesUntil([&] {
     if (!MainScene() && Shown("Canvas/PanelHotFix/Progress")) {
