@@ -11,6 +11,7 @@
 #include "game/play/effect_handle.h"
 #include "hotfix/hot_fix_manager.h"
 #include "hotfix/hotfix_create_mono.h"
+#include "hotfix/main_lua_enter.h"
 
 namespace quillo {
 
@@ -29,6 +30,7 @@ void RegisterEngineComponents() {
                                               engine::Transform* parent, proQuillo::EffectHandle::Callback done) {
     Hotfix::HotFixManager::Instance().ABLoadObjAsync(name, pos, rota, parent, std::move(done));
   });
+  Hotfix::RegisterMainLuaEnter();
 }
 
 void AddServers(engine::Engine& eng, const EngineSetup& setup) {

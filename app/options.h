@@ -17,6 +17,8 @@ struct Options {
   int autoplay = 0;                    // levels to play by themselves
   std::optional<std::string> update;   // the update screens' answer: ask, download or skip
   std::optional<std::string> contentServer;  // content server base URL
+  bool crashReports = false;           // list the queued crash reports and quit
+  std::optional<std::string> scriptsDir;  // Lua scripts from this folder instead of content/ScriptsLua
 };
 
 // Parses argv; on --help or --version prints and sets exitCode 0, on a bad flag prints a

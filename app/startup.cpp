@@ -15,8 +15,20 @@
 #include "game/ui/panel_by_name.h"
 #include "hotfix/content_server_setting.h"
 #include "hotfix/hot_fix_manager.h"
+#include "platform/native/crash_reports.h"
+#include "platform/native/sdk_loader.h"
+#include "hotfix/main_lua_enter.h"
 
 namespace quillo {
+
+namespace {
+int PrintCrashReports() {
+  std::vector<std::string> reports = tuvogame::CrashReports::List();
+  std::cout << reports.size() << " crash report(s) in " << tuvogame::CrashReports::QueueFolder() << "\n";
+  for (const std::string& report : reports) std::cout << "----\n" << report;
+  return 0;
+}
+}  // namespace
 
 int RunGame(const Options& options) {
   if (options.dataDir) engine::AppPaths::Get().SetDataFolder(*options.dataDir);
@@ -25,8 +37,10 @@ int RunGame(const Options& options) {
   std::filesystem::create_directories(data, ec);
   engine::Log::SetFile((data / "quillo.log").string());
   if (options.seed) engine::Random::Global().Seed(*options.seed);
+  if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
   Hotfix::HotFixManager::SetDefaultServerUrl(Hotfix::ResolveContentServer(options.contentServer));
+  if (options.crashReports) return PrintCrashReports();
 
   RegisterEngineComponents();
   engine::Engine eng;
@@ -37,6 +51,9 @@ int RunGame(const Options& options) {
     std::cerr << "quillo: no window could be opened (is there a display?); --headless runs without one\n";
     return 1;
   }
+
+  // The native SDK comes up once, on the main thread, before any scene code may use it.
+  tuvogame::SdkLoader::init();
 
   if (!eng.LoadSceneNow(options.scene)) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";

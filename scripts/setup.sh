@@ -17,6 +17,8 @@ packages=(
   xvfb xauth curl sox
   python3  # a plain static file server (http.server) for the content-update test
   dpkg-dev lintian desktop-file-utils appstream man-db  # packaging: shlibdeps, checks, man pages
+  libunwind-dev  # crash reports: walking the crashed stack without allocating
+  libdw-dev      # crash reports: file and line of each frame from the DWARF data
 )
 
 missing=()
