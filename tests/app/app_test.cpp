@@ -109,6 +109,8 @@ TEST(App, HeadlessRunsAnswerTheUpdateScreens) {
     EXPECT_EQ(ReadText(data / "Linux" / "Version.txt"), c.version);
     fs::remove_all(data);
   }
+}
+
 TEST(App, ScriptsFlagRunsTheScriptsOfAnotherFolder) {
   fs::path data = TempDir("scripts");
   fs::path scripts = data / "myscripts";
@@ -116,7 +118,7 @@ TEST(App, ScriptsFlagRunsTheScriptsOfAnotherFolder) {
   FILE* f = std::fopen((scripts / "MainMono.lua").c_str(), "w");
   std::fputs("print('hello from my folder')", f);
   std::fclose(f);
-  Outcome r = Quillo("--headless --frames 2 --scripts " + scripts.string() + " --data-dir " + data.string());
+  Outcome r = Quillo("--headless --frames 60 --scripts " + scripts.string() + " --data-dir " + data.string());
   EXPECT_EQ(r.status, 0) << r.output;
   std::FILE* log = std::fopen((data / "quillo.log").c_str(), "r");
   std::string text;
