@@ -109,21 +109,26 @@ void HotFixManager::Begin() {
   Step1();
 }
 
+void HotFixManager::FetchVersion(const std::string& url, const char* unreadable, const char* unparsable,
+                                 std::function<void(std::optional<int32_t>)> then) {
+  Com->GetText(url, [unreadable, unparsable, then](std::string text) {
+    if (text.empty() || text == "Error") {
+      Log::Info(unreadable);
+      return then(std::nullopt);
+    }
+    std::optional<int32_t> version = VersionOf(text);
+    if (!version && unparsable) Log::Info(unparsable);
+    then(version);
+  });
+}
+
 // Step 1: the data folder's version; a failed read keeps the last one (0 at first).
 void HotFixManager::Step1() {
   const std::string url = GetReadPersistentABPath().value_or("") + strVersionTxt;
   Log::Info("取本地Persistent版本表信息" + url);
-  Com->GetText(url, [this](std::string text) {
-    bool result = false;
-    if (text.empty() || text == "Error") {
-      Log::Info("Persistent 版本表 解析错误");
-    } else if (std::optional<int32_t> v = VersionOf(text)) {
-      intPersistentVersion = *v;
-      result = true;
-    } else {
-      Log::Info("一、A2");
-    }
-    Log::Info(std::string("第一步,结果为") + TrueFalse(result) + "  本地persistent版本号:" +
+  FetchVersion(url, "Persistent 版本表 解析错误", "一、A2", [this](std::optional<int32_t> v) {
+    if (v) intPersistentVersion = *v;
+    Log::Info(std::string("第一步,结果为") + TrueFalse(v.has_value()) + "  本地persistent版本号:" +
               std::to_string(intPersistentVersion));
     Step2();
   });
@@ -133,17 +138,11 @@ void HotFixManager::Step1() {
 void HotFixManager::Step2() {
   const std::string url = GetReadStreamingBasePath().value_or("") + strVersionTxt;
   Log::Info("第二步实际读取地址:" + url);
-  Com->GetText(url, [this](std::string text) {
-    bool result = false;
-    if (text.empty() || text == "Error") {
-      Log::Info("解析 Streaming 版本表 出错");
-    } else if (std::optional<int32_t> v = VersionOf(text)) {
-      intStreamingVersion = *v;
-      result = true;
-    }
-    Log::Info(std::string("第二步,结果为") + TrueFalse(result) + "  本地Streaming版本号:" +
+  FetchVersion(url, "解析 Streaming 版本表 出错", nullptr, [this](std::optional<int32_t> v) {
+    if (v) intStreamingVersion = *v;
+    Log::Info(std::string("第二步,结果为") + TrueFalse(v.has_value()) + "  本地Streaming版本号:" +
               std::to_string(intStreamingVersion));
-    if (!result) return Log::Error("二、本地Streaming读取“版本表”错误");
+    if (!v) return Log::Error("二、本地Streaming读取“版本表”错误");
     if (intPersistentVersion < intStreamingVersion) {
       Log::Info("****************************拷贝****************************");
       Step3();
@@ -254,17 +253,11 @@ void HotFixManager::FinishPackagedCopy(int errors) {
 
 // Step 4: is the server newer?
 void HotFixManager::Step4() {
-  Com->GetText(strUrlPath + strVersionTxt, [this](std::string text) {
-    bool result = false;
-    if (text.empty() || text == "Error") {
-      Log::Info("获取网络 版本表 有问题");
-    } else if (std::optional<int32_t> v = VersionOf(text)) {
-      intServerVersion = *v;
-      result = true;
-    }
-    Log::Info(std::string("第四步,结果为") + TrueFalse(result) + "  服务器版本号:" + std::to_string(intServerVersion) +
-              "  persistent版本:" + std::to_string(intPersistentVersion));
-    if (!result) {
+  FetchVersion(strUrlPath + strVersionTxt, "获取网络 版本表 有问题", nullptr, [this](std::optional<int32_t> v) {
+    if (v) intServerVersion = *v;
+    Log::Info(std::string("第四步,结果为") + TrueFalse(v.has_value()) + "  服务器版本号:" +
+              std::to_string(intServerVersion) + "  persistent版本:" + std::to_string(intPersistentVersion));
+    if (!v) {
       Log::Info("四、读取服务器“版本表”错误");
       return Completion();
     }

@@ -100,6 +100,10 @@ class HotFixManager : public HotfixSingleton<HotFixManager> {
 
  private:
   void Begin();
+  // A version manifest's text fetched and read; nullopt (with the line that says why) when
+  // it did not come or does not read. unparsable may be null: no line for that case.
+  void FetchVersion(const std::string& url, const char* unreadable, const char* unparsable,
+                    std::function<void(std::optional<int32_t>)> then);
   void Step1();
   void Step2();
   void Step3();

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/app_paths.h"
+#include "bench/support/random_bytes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/web/web.h"
@@ -47,15 +48,7 @@ constexpr int kArchives = 50;
 constexpr size_t kArchiveBytes = 1 << 20;
 constexpr int kRounds = 5;
 
-std::string RandomBytes(size_t size, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i + 8 <= size; i += 8) {
-    uint64_t v = rng();
-    std::memcpy(&bytes[i], &v, 8);
-  }
-  return bytes;
-}
+using quillo::bench::RandomBytes;
 
 void Write(const fs::path& file, const std::string& bytes) {
   fs::create_directories(file.parent_path());
