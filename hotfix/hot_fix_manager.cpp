@@ -274,16 +274,21 @@ void HotFixManager::Step4() {
   });
 }
 
+void HotFixManager::FetchResManifest(const std::string& url, const char* unreadable, const char* readLine,
+                                     std::function<void(std::optional<std::vector<HotfixResData>>)> then) {
+  Com->GetText(url, [unreadable, readLine, then](std::string text) {
+    if (text.empty() || text == "Error") {
+      Log::Info(unreadable);
+      return then(std::nullopt);
+    }
+    Log::Info(readLine + text);
+    then(ReadResManifest(text));
+  });
+}
+
 // Step 5: the server's resource manifest against the data folder's: the download list.
 void HotFixManager::Step5() {
-  Com->GetText(strUrlPath + strResInfoTxt, [this](std::string text) {
-    std::optional<std::vector<HotfixResData>> list;
-    if (text.empty() || text == "Error") {
-      Log::Info("获取网络 资源表 错误");
-    } else {
-      Log::Info("读到服务器 资源表:" + text);
-      list = ReadResManifest(text);
-    }
+  FetchResManifest(strUrlPath + strResInfoTxt, "获取网络 资源表 错误", "读到服务器 资源表:", [this](auto list) {
     if (!list) {
       Log::Info("五、服务器读取“资源表”错误");
       if (++intGetServerResInfoError > 2) return Log::Error("五、无法读取服务器资源表");
@@ -296,14 +301,8 @@ void HotFixManager::Step5() {
 }
 
 void HotFixManager::Step5Persistent() {
-  Com->GetText(GetReadPersistentABPath().value_or("") + strResInfoTxt, [this](std::string text) {
-    std::optional<std::vector<HotfixResData>> list;
-    if (text.empty() || text == "Error") {
-      Log::Info("获取Persistent 资源表 错误");
-    } else {
-      Log::Info("读到Persistent资源表:" + text);
-      list = ReadResManifest(text);
-    }
+  const std::string url = GetReadPersistentABPath().value_or("") + strResInfoTxt;
+  FetchResManifest(url, "获取Persistent 资源表 错误", "读到Persistent资源表:", [this](auto list) {
     if (!list) {
       Log::Info("五、Persistent读取“资源表”错误");
       return RepairPersistentFile(strResInfoTxt, [this](bool ok) {

@@ -104,6 +104,9 @@ class HotFixManager : public HotfixSingleton<HotFixManager> {
   // it did not come or does not read. unparsable may be null: no line for that case.
   void FetchVersion(const std::string& url, const char* unreadable, const char* unparsable,
                     std::function<void(std::optional<int32_t>)> then);
+  // A resource manifest's text fetched (logged after readLine) and read.
+  void FetchResManifest(const std::string& url, const char* unreadable, const char* readLine,
+                        std::function<void(std::optional<std::vector<HotfixResData>>)> then);
   void Step1();
   void Step2();
   void Step3();
