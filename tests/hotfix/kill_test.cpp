@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -89,13 +90,17 @@ class UpdateKill : public ::testing::Test {
 TEST_F(UpdateKill, AfterAnyKillThePlatformFolderHoldsTheOldOrTheNewRelease) {
   const char* env = std::getenv("QUILLO_KILLS");
   const int kills = env ? std::atoi(env) : 20;
-  // How long a whole first start takes: the kills fall anywhere inside it.
-  const double whole = RunToEnd();
-  ASSERT_EQ(ReadPlatformFolder(data / "Linux"), newRelease);
-  fs::remove_all(data);
+  // How long a whole first start takes (the quickest of three): the kills fall anywhere
+  // inside it.
+  double whole = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    whole = std::min(whole, RunToEnd());
+    ASSERT_EQ(ReadPlatformFolder(data / "Linux"), newRelease);
+    fs::remove_all(data);
+  }
 
   std::mt19937 random(kills);
-  std::uniform_real_distribution<double> moment(0, whole * 1.1);
+  std::uniform_real_distribution<double> moment(0, whole);
   int sawOld = 0, sawNew = 0, sawNone = 0;
   for (int i = 0; i < kills; ++i) {
     pid_t pid = Start();
