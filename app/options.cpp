@@ -27,6 +27,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       ->check(CLI::IsMember({"ask", "download", "skip"}));
   app.add_option("--content-server", o.contentServer, "Content server base URL (default: the data folder's update.json, else the shipped release)")
       ->type_name("URL");
+  app.add_option("--host", o.host, "The phone host the game talks to: desktop (ads, toasts and pages on screen), "
+                 "jni (the Java host in a JVM) or none (log lines only)")
+      ->check(CLI::IsMember({"desktop", "jni", "none"}));
   app.add_flag("--crash-reports", o.crashReports, "List the queued crash reports, with file and line of each frame, and quit");
   app.add_option("--scripts", o.scriptsDir, "Run the Lua scripts of this folder (read at start)")
       ->type_name("DIR")

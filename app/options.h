@@ -17,6 +17,7 @@ struct Options {
   int autoplay = 0;                    // levels to play by themselves
   std::optional<std::string> update;   // the update screens' answer: ask, download or skip
   std::optional<std::string> contentServer;  // content server base URL
+  std::string host = "desktop";        // the host bridge: desktop, jni or none
   bool crashReports = false;           // list the queued crash reports and quit
   std::optional<std::string> scriptsDir;  // Lua scripts from this folder instead of content/ScriptsLua
 };
