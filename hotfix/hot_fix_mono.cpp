@@ -49,14 +49,16 @@ void HotFixMono::OnCreate() {
   tuvogame::TuvoThread::init();
   HotFixManager::Instance().SetCom2ABHandle(this);
   engine::Scene* scene = GetScene();
-  // The root by name, the rest through the transforms: a panel the scene starts hidden is
-  // found as well.
+  // An active root of that name, the rest through its transforms: a panel the scene starts
+  // hidden is found as well (a scene path sees active objects only).
   auto find = [scene](std::string_view path) -> engine::SceneObject* {
     const size_t slash = path.find('/');
-    engine::SceneObject* root = scene->Find(path.substr(0, slash));
-    if (!root || slash == std::string_view::npos) return root;
-    engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1));
-    return t ? &t->GetObject() : nullptr;
+    for (engine::SceneObject* root : scene->Roots()) {
+      if (root->GetName() != path.substr(0, slash) || !root->ActiveInHierarchy()) continue;
+      if (slash == std::string_view::npos) return root;
+      if (engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1))) return &t->GetObject();
+    }
+    return nullptr;
   };
   auto button = [&](const char* path) {
     engine::SceneObject* o = find(path);

@@ -22,7 +22,13 @@ class UpdateScene : public ::testing::Test {
   UpdateScene() {
     Hotfix::HotFixManager::Release();
     Hotfix::HotFixManager::SetDefaultServerUrl(Hotfix::ResolveContentServer(std::nullopt));
-    game.emplace("HotFix");
+    game.emplace("");
+    // The host's own canvas lives across scene loads, under its object: the update screens
+    // must still find theirs.
+    engine::SceneObject* host = g().Scene().CreateObject("Host");
+    g().Scene().CreateObject("Canvas", &host->GetTransform());
+    g().Scene().KeepOnLoad(host);
+    g().Engine().LoadSceneNow("HotFix");
   }
   ~UpdateScene() override {
     game.reset();
