@@ -105,7 +105,15 @@ void HotFixManager::Begin() {
     Log::Error("HotFixManager: the platform has no content folder");
     return;
   }
-  if (!downloading_) StagedRelease(*folder).ClearStale();
+  // A staging folder left by a killed run goes first (on the worker, before any new one).
+  if (!downloading_) {
+    worker_.RunAlone<bool>(
+        [stale = StagedRelease(*folder)] {
+          stale.ClearStale();
+          return true;
+        },
+        [](bool) {});
+  }
   Step1();
 }
 
