@@ -115,16 +115,14 @@ void HotFixMono::WaitCall(std::function<void()> action, int32_t time) {
 }
 
 void HotFixMono::GetText(const std::string& pathf, std::function<void(std::string)> callback) {
-  StartRoutine(TextRoutine(pathf, std::move(callback)));
+  StartRoutine(engine::FetchText(this, pathf, std::move(callback)));
 }
 
 void HotFixMono::GetPathByte(const std::string& path, const std::string& Name,
                              std::function<void(std::optional<std::string>, std::string)> callback) {
-  StartRoutine(BytesRoutine(path, Name, std::move(callback)));
-}
-
-void HotFixMono::GetAssetBundle(const std::string& path, std::function<void(engine::ArchiveRef)> callback) {
-  StartRoutine(ArchiveRoutine(path, std::move(callback)));
+  StartRoutine(engine::FetchBytes(this, path, [Name, callback](std::optional<std::string> bytes) {
+    if (callback) callback(std::move(bytes), Name);
+  }));
 }
 
 engine::Routine HotFixMono::WaitRoutine(std::function<void()> action, int32_t time) {
@@ -132,47 +130,14 @@ engine::Routine HotFixMono::WaitRoutine(std::function<void()> action, int32_t ti
   action();
 }
 
-engine::Routine HotFixMono::TextRoutine(std::string pathf, std::function<void(std::string)> callback) {
-  auto request = engine::WebRequest::Get(pathf);
-  request->SetOwner(engine::Ref<engine::Component>(this));
-  request->Send();
-  co_await request->Wait();
-  if (request->IsConnectionError()) {
-    Log::Info(request->Error());
-    if (callback) callback("Error");
-    co_return;
-  }
-  if (!callback) co_return;
-  const std::string& body = request->Body();
-  // A body shorter than the mark holds no text: read like an empty one.
-  if (body.size() < 3) co_return callback("Error");
-  callback(body.substr(3));
-}
-
-engine::Routine HotFixMono::BytesRoutine(std::string path, std::string Name,
-                                         std::function<void(std::optional<std::string>, std::string)> callback) {
-  auto request = engine::WebRequest::Get(path);
-  request->SetOwner(engine::Ref<engine::Component>(this));
-  request->Send();
-  co_await request->Wait();
-  if (!request->Error().empty()) {
-    Log::Info(request->Error());
-    if (callback) callback(std::nullopt, Name);
-    co_return;
-  }
-  if (callback) callback(request->TakeBody(), Name);
-}
-
-engine::Routine HotFixMono::ArchiveRoutine(std::string path, std::function<void(engine::ArchiveRef)> callback) {
-  auto request = engine::WebRequest::Get(path);
-  request->SetOwner(engine::Ref<engine::Component>(this));
-  request->Send();
-  co_await request->Wait();
-  if (!callback || !HotFixManager::Instance().CheckIsLoad(path)) co_return;
-  engine::ArchiveRef archive;
-  if (request->Error().empty()) archive = engine::Archive::FromBytes(request->Body(), path);
-  if (!archive) Log::Info("加载资源出错:" + path);
-  callback(archive);
+void HotFixMono::GetAssetBundle(const std::string& path, std::function<void(engine::ArchiveRef)> callback) {
+  StartRoutine(engine::FetchBytes(this, path, [path, callback](std::optional<std::string> bytes) {
+    if (!callback || !HotFixManager::Instance().CheckIsLoad(path)) return;
+    engine::ArchiveRef archive;
+    if (bytes) archive = engine::Archive::FromBytes(std::move(*bytes), path);
+    if (!archive) Log::Info("加载资源出错:" + path);
+    callback(archive);
+  }));
 }
 
 }  // namespace Hotfix

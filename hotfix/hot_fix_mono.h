@@ -49,10 +49,6 @@ class HotFixMono : public engine::Component {
   void OnCreate() override;
 
  private:
-  engine::Routine TextRoutine(std::string pathf, std::function<void(std::string)> callback);
-  engine::Routine BytesRoutine(std::string path, std::string Name,
-                               std::function<void(std::optional<std::string>, std::string)> callback);
-  engine::Routine ArchiveRoutine(std::string path, std::function<void(engine::ArchiveRef)> callback);
   engine::Routine WaitRoutine(std::function<void()> action, int32_t time);
 };
 

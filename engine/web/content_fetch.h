@@ -1,0 +1,24 @@
+#pragma once
+// Content fetches that routines wait on: a manifest's text and a file's bytes, as the
+// update host and the main scene's entry component fetch them. Started on a component,
+// they end with it (no callback then).
+//
+//   component->StartRoutine(engine::FetchText(component, url, [](std::string text) { ... }));
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+// The text of url without its first three bytes (the manifests' byte-order mark, dropped
+// unread). "Error" when nothing answered or the body is shorter than the mark; the status
+// code is not looked at, so an error page with a body arrives as text.
+Routine FetchText(Component* owner, std::string url, std::function<void(std::string)> callback);
+// The bytes of url, or none (with the fetch's error text logged) when it failed, also on an
+// error status.
+Routine FetchBytes(Component* owner, std::string url, std::function<void(std::optional<std::string>)> callback);
+
+}  // namespace engine
