@@ -131,13 +131,8 @@ engine::Routine HotFixMono::WaitRoutine(std::function<void()> action, int32_t ti
 }
 
 void HotFixMono::GetAssetBundle(const std::string& path, std::function<void(engine::ArchiveRef)> callback) {
-  StartRoutine(engine::FetchBytes(this, path, [path, callback](std::optional<std::string> bytes) {
-    if (!callback || !HotFixManager::Instance().CheckIsLoad(path)) return;
-    engine::ArchiveRef archive;
-    if (bytes) archive = engine::Archive::FromBytes(std::move(*bytes), path);
-    if (!archive) Log::Info("加载资源出错:" + path);
-    callback(archive);
-  }));
+  StartRoutine(engine::FetchArchive(
+      this, path, [path] { return HotFixManager::Instance().CheckIsLoad(path); }, "加载资源出错:", std::move(callback)));
 }
 
 }  // namespace Hotfix

@@ -40,4 +40,14 @@ Routine FetchBytes(Component* owner, std::string url, std::function<void(std::op
   if (callback) callback(request->TakeBody());
 }
 
+Routine FetchArchive(Component* owner, std::string url, std::function<bool()> wanted, std::string failLine,
+                     std::function<void(ArchiveRef)> callback) {
+  std::optional<std::string> bytes;
+  co_await FetchBytes(owner, url, [&bytes](std::optional<std::string> b) { bytes = std::move(b); });
+  if (!callback || !wanted || !wanted()) co_return;
+  ArchiveRef archive = bytes ? Archive::FromBytes(std::move(*bytes), url) : nullptr;
+  if (!archive) Log::Info(failLine + url);
+  callback(archive);
+}
+
 }  // namespace engine
