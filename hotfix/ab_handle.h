@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/archive.h"
+#include "engine/web/archive_fetches.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 
@@ -24,29 +25,21 @@ class HotFixMono;
 
 class ABHandle {
  public:
-  engine::Ref<HotFixMono> Com;                    // host of the archive fetches
-  std::map<std::string, engine::ArchiveRef> ABDic;  // loaded archives by name
-  std::vector<std::string> isLoadBundle;            // URLs whose fetch has started
+  engine::Ref<HotFixMono> Com;  // host of the archive fetches
 
   void Init();
   void SetCom(HotFixMono* com);
   void ABLoadObjAsync(const std::string& str, engine::Vec3 pos, engine::Quat rota, engine::Transform* parent,
                       std::function<void(engine::SceneObject*)> callback);
-  bool CheckIsLoad(const std::string& str) const;
+  bool CheckIsLoad(const std::string& str) const { return fetches_.Started(str); }
+  // Loaded archives by name, and the URLs whose fetch has started.
+  const std::map<std::string, engine::ArchiveRef>& ABDic() const { return fetches_.Archives(); }
+  const std::vector<std::string>& isLoadBundle() const { return fetches_.StartedUrls(); }
   // The text after the last "/", or the whole text.
   static std::string FromPathGetName(const std::string& path);
 
  private:
-  struct Request {
-    engine::Vec3 pos;
-    engine::Quat rota;
-    engine::Ref<engine::Transform> parent;
-    bool hasParent = false;
-    std::function<void(engine::SceneObject*)> callback;
-  };
-  void Place(const engine::Archive& archive, const Request& request) const;
-
-  std::map<std::string, std::vector<Request>> waiting_;  // by URL, while its fetch runs
+  engine::ArchiveFetches fetches_;
 };
 
 }  // namespace Hotfix

@@ -41,7 +41,7 @@ TEST_F(ArchiveLoads, RequestsWhileAnArchiveIsOnItsWayAllGetTheirCopy) {
   // Cached by name: a third request is served within the call, with no fetch.
   Load("Other/A");
   EXPECT_EQ(placed.size(), 3u);
-  EXPECT_EQ(Hotfix::HotFixManager::Instance().ABH->isLoadBundle.size(), 1u);
+  EXPECT_EQ(Hotfix::HotFixManager::Instance().ABH->isLoadBundle().size(), 1u);
 }
 
 TEST_F(ArchiveLoads, AnArchiveThatCannotBeHadIsNeverAnswered) {
