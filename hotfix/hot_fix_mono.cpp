@@ -130,9 +130,4 @@ engine::Routine HotFixMono::WaitRoutine(std::function<void()> action, int32_t ti
   action();
 }
 
-void HotFixMono::GetAssetBundle(const std::string& path, std::function<void(engine::ArchiveRef)> callback) {
-  StartRoutine(engine::FetchArchive(
-      this, path, [path] { return HotFixManager::Instance().CheckIsLoad(path); }, "加载资源出错:", std::move(callback)));
-}
-
 }  // namespace Hotfix

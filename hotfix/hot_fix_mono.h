@@ -42,8 +42,6 @@ class HotFixMono : public engine::Component {
   // Bytes of a URL, or none (with the fetch's error logged) when it failed.
   void GetPathByte(const std::string& path, const std::string& Name,
                    std::function<void(std::optional<std::string>, std::string)> callback);
-  // An archive made from a URL's bytes, for a URL the archive loader registered.
-  void GetAssetBundle(const std::string& path, std::function<void(engine::ArchiveRef)> callback);
 
  protected:
   void OnCreate() override;
