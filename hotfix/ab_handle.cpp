@@ -13,10 +13,7 @@ void ABHandle::Init() { fetches_.Clear(); }
 
 void ABHandle::SetCom(HotFixMono* com) { Com = engine::Ref<HotFixMono>(com); }
 
-std::string ABHandle::FromPathGetName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string ABHandle::FromPathGetName(const std::string& path) { return engine::ArchiveFetches::NameOf(path); }
 
 void ABHandle::ABLoadObjAsync(const std::string& str, engine::Vec3 pos, engine::Quat rota, engine::Transform* parent,
                               std::function<void(engine::SceneObject*)> callback) {

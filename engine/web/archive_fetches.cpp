@@ -15,6 +15,11 @@ ArchiveRef ArchiveFetches::Cached(const std::string& name) const {
   return it == archives_.end() ? nullptr : it->second;
 }
 
+std::string ArchiveFetches::NameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void ArchiveFetches::Clear() {
   archives_.clear();
   started_.clear();

@@ -27,6 +27,9 @@ class ArchiveFetches {
   ArchiveRef Cached(const std::string& name) const;
   void Cache(const std::string& name, ArchiveRef archive) { archives_[name] = std::move(archive); }
   void Clear();
+  // An archive's name from a path: the text after the last "/" (Effect/Star and Star are the
+  // same archive), or the whole text.
+  static std::string NameOf(const std::string& path);
 
   const std::map<std::string, ArchiveRef>& Archives() const { return archives_; }
   const std::vector<std::string>& StartedUrls() const { return started_; }

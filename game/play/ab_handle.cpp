@@ -17,10 +17,7 @@ engine::Engine* Eng() { return engine::Engine::Current(); }
 
 void ABHandle::Init() { fetches_.Clear(); }
 
-std::string ABHandle::FromPathGetName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string ABHandle::FromPathGetName(const std::string& path) { return engine::ArchiveFetches::NameOf(path); }
 
 std::string ABHandle::FilePath(const std::string& name) const {
   return engine::AppPaths::Get().DataPlatformPath().value_or("") + name + kSuffix;
