@@ -89,7 +89,8 @@ RankdServer::RankdServer(RankStore& store, ServerOptions options)
   http_->set_payload_max_length(options_.maxBodyBytes);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
-  http_->set_keep_alive_timeout(5);
+  // An idle connection closes after a second: a stopping server waits for open ones.
+  http_->set_keep_alive_timeout(1);
   Routes();
 }
 
