@@ -2,6 +2,8 @@
 // in text form.
 #include <libpq-fe.h>
 
+#include <map>
+
 #include "tools/rankd/sql_db.h"
 
 namespace rankd {
@@ -28,7 +30,10 @@ class PostgresDb final : public SqlDb {
   void BeginRead() override { Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
 
   SqlResult Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
-    if (PQstatus(conn_) != CONNECTION_OK) PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+      PQreset(conn_);
+      prepared_.clear();  // a new session knows none of them
+    }
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size(), nullptr);
     for (size_t i = 0; i < params.size(); ++i) {
@@ -37,15 +42,17 @@ class PostgresDb final : public SqlDb {
       else continue;
       values[i] = texts[i].c_str();
     }
-    const std::string text(sql);
-    PGresult* res = PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                                 nullptr, nullptr, 0);
+    const std::string& name = Prepared(sql);
+    PGresult* res = name.empty() ? PQexecParams(conn_, std::string(sql).c_str(), static_cast<int>(params.size()),
+                                                nullptr, values.data(), nullptr, nullptr, 0)
+                                 : PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(),
+                                                  nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       std::string error = PQresultErrorMessage(res);
       PQclear(res);
       while (!error.empty() && error.back() == '\n') error.pop_back();
-      throw SqlError("postgres: " + error + " in: " + text);
+      throw SqlError("postgres: " + error + " in: " + std::string(sql));
     }
     SqlResult result;
     const int rows = PQntuples(res), columns = PQnfields(res);
@@ -63,7 +70,24 @@ class PostgresDb final : public SqlDb {
   }
 
  private:
+  // Statements with parameters are prepared once per connection and planned once; the name
+  // of the prepared statement, or empty for one run as it is (no parameters, or a failure
+  // to prepare, which running it then reports).
+  const std::string& Prepared(std::string_view sql) {
+    static const std::string kNone;
+    auto it = prepared_.find(sql);
+    if (it != prepared_.end()) return it->second;
+    if (sql.find('$') == std::string_view::npos || prepared_.size() > 1000) return kNone;
+    std::string name = "q" + std::to_string(prepared_.size());
+    PGresult* res = PQprepare(conn_, name.c_str(), std::string(sql).c_str(), 0, nullptr);
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    PQclear(res);
+    if (!ok) return kNone;
+    return prepared_.emplace(std::string(sql), std::move(name)).first->second;
+  }
+
   PGconn* conn_ = nullptr;
+  std::map<std::string, std::string, std::less<>> prepared_;  // statement text -> name
 };
 
 }  // namespace

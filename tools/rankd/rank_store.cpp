@@ -59,8 +59,9 @@ int64_t IntOf(const std::optional<std::string>& text) {
 constexpr int kShift1 = 10, kShift2 = 20;
 
 // Many rows of numbers in statements of a few hundred rows each.
+// Each row is its numbers, then the constant text `more` (", 'a', 0") when given.
 void InsertRows(SqlDb& db, const std::string& head, const std::vector<std::vector<int64_t>>& rows,
-                const std::string& tail) {
+                const std::string& tail, const std::string& more = "") {
   constexpr size_t kBatch = 500;
   for (size_t at = 0; at < rows.size(); at += kBatch) {
     const size_t n = std::min(kBatch, rows.size() - at);
@@ -72,7 +73,7 @@ void InsertRows(SqlDb& db, const std::string& head, const std::vector<std::vecto
         params.emplace_back(rows[at + i][c]);
         sql += (c ? ", $" : "$") + std::to_string(params.size());
       }
-      sql += ")";
+      sql += more + ")";
     }
     db.Exec(sql + tail, params);
   }
@@ -187,14 +188,22 @@ bool RankStore::SubmitScore(int64_t userId, int64_t rankType, int64_t score) {
   });
 }
 
+// 1 + the number of scores of rank type $1 strictly above `score` (an SQL expression): the
+// players above it in the buckets above its top-level bucket, in the middle-level buckets
+// above it inside that one, and at the exact scores above it inside its middle bucket.
+static std::string RankSql(const std::string& score) {
+  const std::string top = "(" + score + " >> " + std::to_string(kShift2) + ")";
+  const std::string middle = "(" + score + " >> " + std::to_string(kShift1) + ")";
+  return "1 + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = 2 AND bucket > " + top +
+         ") + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = 1 AND bucket > " + middle +
+         " AND bucket < ((" + top + " + 1) << " + std::to_string(kShift2 - kShift1) + "))" +
+         " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = 0 AND bucket > " + score +
+         " AND bucket < ((" + middle + " + 1) << " + std::to_string(kShift1) + "))";
+}
+
 int64_t RankStore::RankOf(SqlDb& db, int64_t rankType, int64_t score) {
-  const int64_t b1 = score >> kShift1, b2 = score >> kShift2;
-  SqlResult r = db.Exec(
-      "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = 2 AND bucket > $2)"
-      " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = 1 AND bucket > $3 AND bucket < $4)"
-      " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = 0 AND bucket > $5 AND bucket < $6)",
-      {rankType, b2, b1, (b2 + 1) << (kShift2 - kShift1), score, (b1 + 1) << kShift1});
-  return 1 + r.Int();
+  static const std::string sql = "SELECT " + RankSql("CAST($2 AS BIGINT)");
+  return db.Exec(sql, {rankType, score}).Int();
 }
 
 int64_t RankStore::RankOf(int64_t rankType, int64_t score) {
@@ -202,11 +211,21 @@ int64_t RankStore::RankOf(int64_t rankType, int64_t score) {
   return RankOf(*db, rankType, score);
 }
 
-RankList RankStore::List(int64_t userId, int64_t rankType, int64_t start, int64_t end) {
+std::optional<RankList> RankStore::List(int64_t userId, int64_t rankType, int64_t start, int64_t end) {
   auto db = pool_.Acquire();
   db->BeginRead();
   RankList list;
   try {
+    // The player, their score and rank in one statement.
+    static const std::string mine =
+        "SELECT u.user_id, u.user_name, u.user_sex, u.user_image, s.score, CASE WHEN s.score IS NULL THEN 0 ELSE " +
+        RankSql("s.score") +
+        " END FROM users u LEFT JOIN scores s ON s.rank_type = $1 AND s.user_id = u.user_id WHERE u.user_id = $2";
+    SqlResult me = db->Exec(mine, {rankType, userId});
+    if (me.rows.empty()) {
+      db->Commit();
+      return std::nullopt;
+    }
     SqlResult rows = db->Exec(
         "SELECT s.user_id, s.score, u.user_name, u.user_sex, u.user_image FROM scores s"
         " LEFT JOIN users u ON u.user_id = s.user_id WHERE s.rank_type = $1"
@@ -222,23 +241,19 @@ RankList RankStore::List(int64_t userId, int64_t rankType, int64_t start, int64_
       e.user_sex = IntOf(row[3]);
       e.user_image = row[4];
       // A new score starts a new rank at its place; equal scores keep the rank before.
-      if (i == 0) rank = RankOf(*db, rankType, e.rank_score);
+      if (i == 0) rank = start == 0 ? 1 : RankOf(*db, rankType, e.rank_score);
       else if (e.rank_score != previous) rank = start + static_cast<int64_t>(i) + 1;
       e.rank = rank;
       previous = e.rank_score;
       list.all_rank.push_back(std::move(e));
     }
-    if (std::optional<Player> me = ReadPlayer(*db, userId, false)) {
-      list.my_rank.user_id = me->user_id;
-      list.my_rank.user_name = me->user_name;
-      list.my_rank.user_sex = me->user_sex;
-      list.my_rank.user_image = me->user_image;
-      SqlResult mine = db->Exec("SELECT score FROM scores WHERE rank_type = $1 AND user_id = $2", {rankType, userId});
-      if (!mine.rows.empty()) {
-        list.my_rank.rank_score = mine.Int();
-        list.my_rank.rank = RankOf(*db, rankType, list.my_rank.rank_score);
-      }
-    }
+    const SqlRow& row = me.rows[0];
+    list.my_rank.user_id = IntOf(row[0]);
+    list.my_rank.user_name = row[1];
+    list.my_rank.user_sex = IntOf(row[2]);
+    list.my_rank.user_image = row[3];
+    list.my_rank.rank_score = IntOf(row[4]);
+    list.my_rank.rank = IntOf(row[5]);
     db->Commit();
   } catch (...) {
     db->Rollback();
@@ -290,10 +305,12 @@ bool RankStore::Credit(int64_t userId, int64_t amount) {
 
 void RankStore::BulkLoadScores(int64_t rankType, const std::vector<std::pair<int64_t, int64_t>>& userScores) {
   std::map<std::pair<int64_t, int64_t>, int64_t> counts;
-  std::vector<std::vector<int64_t>> scoreRows;
+  std::vector<std::vector<int64_t>> scoreRows, userRows;
   scoreRows.reserve(userScores.size());
+  userRows.reserve(userScores.size());
   for (const auto& [user, score] : userScores) {
     scoreRows.push_back({rankType, user, score, static_cast<int64_t>(scoreRows.size())});
+    userRows.push_back({user, user});
     counts[{0, score}]++;
     counts[{1, score >> kShift1}]++;
     counts[{2, score >> kShift2}]++;
@@ -303,9 +320,15 @@ void RankStore::BulkLoadScores(int64_t rankType, const std::vector<std::pair<int
   for (const auto& [key, n] : counts) countRows.push_back({rankType, key.first, key.second, n});
   auto db = pool_.Acquire();
   InWriteTransaction(*db, [&] {
+    // Loaded players are named by their id; their source id is the id as well.
+    InsertRows(*db, "INSERT INTO users (user_id, source_id, source, game, user_name, created) VALUES ", userRows,
+               " ON CONFLICT DO NOTHING", ", 'bulk', 'hnoet', 'Player', 0");
     InsertRows(*db, "INSERT INTO scores (rank_type, user_id, score, achieved) VALUES ", scoreRows, "");
     InsertRows(*db, "INSERT INTO rank_counts (rank_type, level, bucket, n) VALUES ", countRows,
                " ON CONFLICT (rank_type, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n");
+    // Ids given by hand leave PostgreSQL's id sequence behind; the next login must not reuse one.
+    if (db->GetDialect() == Dialect::Postgres)
+      db->Exec("SELECT setval(pg_get_serial_sequence('users', 'user_id'), (SELECT MAX(user_id) FROM users))");
   });
 }
 

@@ -60,8 +60,9 @@ class RankStore {
                        const std::optional<std::string>& image, int64_t sex);
   // Keeps the player's best score of the rank type; false when there is no such player.
   bool SubmitScore(int64_t userId, int64_t rankType, int64_t score);
-  // Places start..end (0-based, in list order) and the player's own place.
-  RankList List(int64_t userId, int64_t rankType, int64_t start, int64_t end);
+  // Places start..end (0-based, in list order) and the player's own place; nullopt when
+  // there is no such player.
+  std::optional<RankList> List(int64_t userId, int64_t rankType, int64_t start, int64_t end);
   // The rank a score would have: 1 + the number of strictly higher scores.
   int64_t RankOf(SqlDb& db, int64_t rankType, int64_t score);
   int64_t RankOf(int64_t rankType, int64_t score);
@@ -74,7 +75,7 @@ class RankStore {
   // Adds to a player's balance (the operator's --credit); false when there is no such player.
   bool Credit(int64_t userId, int64_t amount);
 
-  // Loads many scores at once for players that need not exist (benchmarks).
+  // Loads many scores at once, making the players that do not exist yet (benchmarks).
   void BulkLoadScores(int64_t rankType, const std::vector<std::pair<int64_t, int64_t>>& userScores);
 
   SqlPool& Pool() { return pool_; }

@@ -87,6 +87,7 @@ RankdServer::RankdServer(RankStore& store, ServerOptions options)
   const int threads = options_.threads > 0 ? options_.threads : 1;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   http_->set_payload_max_length(options_.maxBodyBytes);
+  http_->set_tcp_nodelay(true);  // answers are small; waiting to fill a packet only adds latency
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
   // An idle connection closes after a second: a stopping server waits for open ones.
@@ -152,12 +153,12 @@ std::string RankdServer::Rank(const std::string& body) {
   const int64_t start = f.Int("start_num", 0, 100000);
   const int64_t end = f.Int("end_num", start, start + options_.maxRankSpan - 1);
   const int64_t type = f.Int("rank_type", 0, kRankTypes - 1);
-  if (!store_.Find(user)) throw BadRequest(kNoUser, "no such user");
-  RankList list = store_.List(user, type, start, end);
+  std::optional<RankList> list = store_.List(user, type, start, end);
+  if (!list) throw BadRequest(kNoUser, "no such user");
   Json group;
   group["all_rank"] = Json::array();
-  for (const RankEntry& e : list.all_rank) group["all_rank"].push_back(EntryData(e));
-  group["my_rank"] = EntryData(list.my_rank);
+  for (const RankEntry& e : list->all_rank) group["all_rank"].push_back(EntryData(e));
+  group["my_rank"] = EntryData(list->my_rank);
   return Answer(kOk, "ok", std::move(group));
 }
 
