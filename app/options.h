@@ -15,6 +15,7 @@ struct Options {
   std::optional<std::string> screenshot;  // write the last frame to this PNG
   std::optional<std::string> show;     // a panel to show before the screenshot
   int autoplay = 0;                    // levels to play by themselves
+  std::optional<std::string> rankingsServer;  // base URL of the rankings server (overrides online.json)
 };
 
 // Parses argv; on --help or --version prints and sets exitCode 0, on a bad flag prints a

@@ -12,8 +12,18 @@
 #include "app/engine_setup.h"
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
+#include "network/online_config.h"
 
 namespace quillo {
+
+namespace {
+// Where the online clients go: online.json in the data folder, the flag above it.
+void ApplyOnlineConfig(const Options& options, const std::string& dataFolder) {
+  Network::OnlineConfig config = Network::OnlineConfig::Load(dataFolder);
+  if (options.rankingsServer) config.rankingsServer = Network::ServerUrl(*options.rankingsServer).value_or("");
+  config.Apply();
+}
+}  // namespace
 
 int RunGame(const Options& options) {
   if (options.dataDir) engine::AppPaths::Get().SetDataFolder(*options.dataDir);
@@ -23,6 +33,7 @@ int RunGame(const Options& options) {
   engine::Log::SetFile((data / "quillo.log").string());
   if (options.seed) engine::Random::Global().Seed(*options.seed);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
+  ApplyOnlineConfig(options, data.string());
 
   RegisterEngineComponents();
   engine::Engine eng;

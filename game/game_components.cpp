@@ -4,6 +4,7 @@
 #include "game/play/gameplay_components.h"
 #include "game/ui/slider_ping_pong.h"
 #include "game/ui/ui_components.h"
+#include "network/net_mono.h"
 
 namespace proQuillo {
 
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
   RegisterGameplayComponents();
   RegisterUiPanelComponents();
   RegisterPanelComponents();
+  Network::RegisterNetworkComponents();
 }
 
 }  // namespace proQuillo

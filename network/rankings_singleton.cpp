@@ -66,6 +66,11 @@ std::string RankingsSingleton::CreateUnreal() {
 
 void RankingsSingleton::Post(const std::string& url, const std::string& body,
                              std::function<void(const std::string&)> answer, std::function<void()> failed) {
+  if (m_Path.empty()) {
+    Log::Info("RankingsSingleton offline: no rankings server is set");
+    if (failed) failed();
+    return;
+  }
   mono->StartPostData(url, body, std::move(answer), [failed = std::move(failed)](const std::string&) {
     if (failed) failed();
   });

@@ -68,6 +68,13 @@ std::string WeChatSingleton::SignHandle(int32_t user_id, int32_t amount) const {
   return hex;
 }
 
+bool WeChatSingleton::Offline(const Callback& callback) const {
+  if (!m_Path.empty()) return false;
+  Log::Info("WeChatSingleton offline: no bonus server is set");
+  if (callback) callback(std::nullopt);
+  return true;
+}
+
 void WeChatSingleton::ApplyProfile(const WeChatLoginData& data) {
   user_Id = DecimalOrZero(data.user_id);
   nick_name = data.nick_name;
@@ -84,6 +91,7 @@ void WeChatSingleton::WeChatLogin(const std::string& user_id, Callback callback)
     if (callback) callback(std::nullopt);
     return;
   }
+  if (Offline(callback)) return;
   mono->StartGetData(
       m_Path + "/login/get_wx_login_user_msg?user_id=" + PercentEncoded(user_id),
       [this, callback](const std::string& text) {
@@ -103,6 +111,7 @@ void WeChatSingleton::WeChatTakeBonus(int32_t user_id, int32_t amount, bool is_o
     if (callback) callback(std::nullopt);
     return;
   }
+  if (Offline(callback)) return;
   TakeBonusStruct body;  // a fresh request record each time
   body.user_id = user_id;
   body.amount = amount;
@@ -129,6 +138,7 @@ void WeChatSingleton::WeChatTakeBonusDelete(int32_t user_id, Callback callback) 
     if (callback) callback(std::nullopt);
     return;
   }
+  if (Offline(callback)) return;
   mono->StartGetData(
       m_Path + "/api/wechat/take_bonus/delete?userId=" + std::to_string(user_id),
       [callback](const std::string& text) {

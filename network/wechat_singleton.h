@@ -79,6 +79,8 @@ class WeChatSingleton {
  private:
   WeChatSingleton() = default;
   void ApplyProfile(const WeChatLoginData& data);
+  // True (the callback told, a line logged) when no server is set.
+  bool Offline(const Callback& callback) const;
 
   engine::Ref<NetMono> mono;
   std::string m_Path;
