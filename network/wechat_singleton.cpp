@@ -4,8 +4,6 @@
 #include <charconv>
 #include <utility>
 
-#include <curl/curl.h>
-
 #include "engine/assets/md5.h"
 #include "engine/core/log.h"
 #include "network/answer_check.h"
@@ -17,12 +15,11 @@ using engine::Log;
 
 namespace {
 
-std::string PercentEncoded(const std::string& text) {
-  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-  if (!escaped) return {};
-  std::string out(escaped);
-  curl_free(escaped);
-  return out;
+// A transport failure reaches the caller as no answer.
+NetMono::Failure NoAnswer(const WeChatSingleton::Callback& callback) {
+  return [callback](const std::string&) {
+    if (callback) callback(std::nullopt);
+  };
 }
 
 // The whole text as a decimal int32; 0 when it is not one.
@@ -68,11 +65,12 @@ std::string WeChatSingleton::SignHandle(int32_t user_id, int32_t amount) const {
   return hex;
 }
 
-bool WeChatSingleton::Offline(const Callback& callback) const {
-  if (!m_Path.empty()) return false;
-  Log::Info("WeChatSingleton offline: no bonus server is set");
+bool WeChatSingleton::CanSend(const char* op, const Callback& callback) const {
+  if (mono && !m_Path.empty()) return true;
+  if (!mono) Log::Info(std::string("WeChatSingleton __") + op + " mono is null");
+  else Log::Info("WeChatSingleton offline: no bonus server is set");
   if (callback) callback(std::nullopt);
-  return true;
+  return false;
 }
 
 void WeChatSingleton::ApplyProfile(const WeChatLoginData& data) {
@@ -86,32 +84,20 @@ void WeChatSingleton::ApplyProfile(const WeChatLoginData& data) {
 }
 
 void WeChatSingleton::WeChatLogin(const std::string& user_id, Callback callback) {
-  if (!mono) {
-    Log::Info("WeChatSingleton __WeChatLogin mono is null");
-    if (callback) callback(std::nullopt);
-    return;
-  }
-  if (Offline(callback)) return;
+  if (!CanSend("WeChatLogin", callback)) return;
   mono->StartGetData(
-      m_Path + "/login/get_wx_login_user_msg?user_id=" + PercentEncoded(user_id),
+      m_Path + "/login/get_wx_login_user_msg?user_id=" + engine::PercentEncode(user_id),
       [this, callback](const std::string& text) {
         std::optional<WeChatStruct> answer = ParseAnswer<WeChatStruct>(text);
         if (answer && answer->code != 0) LogCode(*answer);
         else if (answer && answer->data) ApplyProfile(*answer->data);
         if (callback) callback(answer);
       },
-      [callback](const std::string&) {
-        if (callback) callback(std::nullopt);
-      });
+      NoAnswer(callback));
 }
 
 void WeChatSingleton::WeChatTakeBonus(int32_t user_id, int32_t amount, bool is_open, Callback callback) {
-  if (!mono) {
-    Log::Info("WeChatSingleton __WeChatTakeBonus mono is null");
-    if (callback) callback(std::nullopt);
-    return;
-  }
-  if (Offline(callback)) return;
+  if (!CanSend("WeChatTakeBonus", callback)) return;
   TakeBonusStruct body;  // a fresh request record each time
   body.user_id = user_id;
   body.amount = amount;
@@ -127,18 +113,11 @@ void WeChatSingleton::WeChatTakeBonus(int32_t user_id, int32_t amount, bool is_o
         }
         if (callback) callback(answer);
       },
-      [callback](const std::string&) {
-        if (callback) callback(std::nullopt);
-      });
+      NoAnswer(callback));
 }
 
 void WeChatSingleton::WeChatTakeBonusDelete(int32_t user_id, Callback callback) {
-  if (!mono) {
-    Log::Info("WeChatSingleton __WeChatTakeBonusDelete mono is null");
-    if (callback) callback(std::nullopt);
-    return;
-  }
-  if (Offline(callback)) return;
+  if (!CanSend("WeChatTakeBonusDelete", callback)) return;
   mono->StartGetData(
       m_Path + "/api/wechat/take_bonus/delete?userId=" + std::to_string(user_id),
       [callback](const std::string& text) {
@@ -149,9 +128,7 @@ void WeChatSingleton::WeChatTakeBonusDelete(int32_t user_id, Callback callback) 
         }
         if (callback) callback(answer);
       },
-      [callback](const std::string&) {
-        if (callback) callback(std::nullopt);
-      });
+      NoAnswer(callback));
 }
 
 }  // namespace Network
