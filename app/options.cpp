@@ -24,6 +24,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       ->type_name("FILE.png");
   app.add_option("--show", o.show, "Show this panel before the screenshot")->type_name("PANEL");
   app.add_option("--autoplay", o.autoplay, "Play N levels by themselves")->type_name("N")->check(CLI::NonNegativeNumber);
+  app.add_flag("--crash-reports", o.crashReports, "List the queued crash reports, with file and line of each frame, and quit");
+  app.add_option("--scripts", o.scriptsDir, "Run the Lua scripts of this folder (read at start)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
   app.add_option("--rankings-server", o.rankingsServer, "Rankings server to use (http:// or https://)")
       ->type_name("URL")
       ->check([](const std::string& url) {

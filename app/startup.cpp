@@ -13,6 +13,9 @@
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
 #include "network/online_config.h"
+#include "platform/native/crash_reports.h"
+#include "platform/native/sdk_loader.h"
+#include "hotfix/main_lua_enter.h"
 
 namespace quillo {
 
@@ -23,6 +26,13 @@ void ApplyOnlineConfig(const Options& options, const std::string& dataFolder) {
   if (options.rankingsServer) config.rankingsServer = Network::ServerUrl(*options.rankingsServer).value_or("");
   config.Apply();
 }
+
+int PrintCrashReports() {
+  std::vector<std::string> reports = tuvogame::CrashReports::List();
+  std::cout << reports.size() << " crash report(s) in " << tuvogame::CrashReports::QueueFolder() << "\n";
+  for (const std::string& report : reports) std::cout << "----\n" << report;
+  return 0;
+}
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -32,7 +42,9 @@ int RunGame(const Options& options) {
   std::filesystem::create_directories(data, ec);
   engine::Log::SetFile((data / "quillo.log").string());
   if (options.seed) engine::Random::Global().Seed(*options.seed);
+  if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
+  if (options.crashReports) return PrintCrashReports();
   ApplyOnlineConfig(options, data.string());
 
   RegisterEngineComponents();
@@ -44,6 +56,9 @@ int RunGame(const Options& options) {
     std::cerr << "quillo: no window could be opened (is there a display?); --headless runs without one\n";
     return 1;
   }
+
+  // The native SDK comes up once, on the main thread, before any scene code may use it.
+  tuvogame::SdkLoader::init();
 
   if (!eng.LoadSceneNow(options.scene)) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";

@@ -63,6 +63,13 @@ class TuvoGame {
   static int GetBangHeight();
 
  private:
+  // Rewarded videos through the native SDK's ad service instead of the host bridge
+  // (tuvo_game_native_ads.cpp); no public operation selects them.
+  static void OpenMaiLiangAd(std::function<void()> action);
+  static void OpenMaiLiangAdExpress(int percentWidth, int percentHeight, int percentLeft, int percentTop,
+                                    std::function<void()> action);
+  friend struct TuvoGameNativeRoutes;  // the tests' way in
+
   // One rewarded-video request: the caller's reward and the lock that makes it single-use.
   struct RewardRequest {
     std::function<void()> action;  // the caller's reward

@@ -62,6 +62,27 @@ TEST(App, HeadlessRunUsesTheDataFolder) {
   fs::remove_all(data);
 }
 
+TEST(App, ScriptsFlagRunsTheScriptsOfAnotherFolder) {
+  fs::path data = TempDir("scripts");
+  fs::path scripts = data / "myscripts";
+  fs::create_directories(scripts);
+  FILE* f = std::fopen((scripts / "MainMono.lua").c_str(), "w");
+  std::fputs("print('hello from my folder')", f);
+  std::fclose(f);
+  Outcome r = Quillo("--headless --frames 2 --scripts " + scripts.string() + " --data-dir " + data.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::FILE* log = std::fopen((data / "quillo.log").c_str(), "r");
+  std::string text;
+  std::array<char, 512> buf{};
+  while (log && std::fgets(buf.data(), buf.size(), log)) text += buf.data();
+  if (log) std::fclose(log);
+  EXPECT_NE(text.find("[Lua] hello from my folder"), std::string::npos);
+  Outcome missing = Quillo("--headless --frames 1 --scripts " + (data / "nowhere").string());
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.output.find("nowhere"), std::string::npos) << missing.output;
+  fs::remove_all(data);
+}
+
 int CountLines(const std::string& text, const std::string& prefix) {
   int n = 0;
   for (size_t at = 0; (at = text.find(prefix, at)) != std::string::npos; ++at)
