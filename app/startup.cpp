@@ -10,6 +10,7 @@
 #include "engine/render/window.h"
 #include "app/autoplay.h"
 #include "app/engine_setup.h"
+#include "app/host_setup.h"
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
 #include "network/online_config.h"
@@ -60,6 +61,11 @@ int RunGame(const Options& options) {
   // The native SDK comes up once, on the main thread, before any scene code may use it.
   tuvogame::SdkLoader::init();
 
+  std::string hostError;
+  if (!InstallHost(eng, options.host, hostError)) {
+    std::cerr << "quillo: --host " << options.host << ": " << hostError << "\n";
+    return 1;
+  }
   if (!eng.LoadSceneNow(options.scene)) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";
     return 1;

@@ -19,6 +19,8 @@
 
 namespace AndroidInvoke {
 
+class TuvoUserManager;
+
 class TuvoGame {
  public:
   // Runs action after seconds of unscaled time, from the game's frame loop.
@@ -53,6 +55,9 @@ class TuvoGame {
   static void DoGetTokenAndSsoid(LoginSuccess success, LoginFailure failure);
   static void DoGetUserInfo(LoginSuccess success, LoginFailure failure);
   static void DoExit(LoginSuccess success, LoginFailure failure);
+  // Runs the host's login chain; its coordinator is made on the first call and kept.
+  static void BeginLogin();
+  static TuvoUserManager* GetUserManger() { return userManger; }
   static void JumpLeisureSubject();
   static void ShowPrivacyPolicy();
   static void ShowUserAgreement();
@@ -81,6 +86,7 @@ class TuvoGame {
   static inline AndroidBridge* manager = nullptr;                         // the registered bridge
   static inline std::shared_ptr<const engine::LifeToken> managerLife;     // its liveness, if an engine object
   static inline DelayCall delayCallUnScale;                              // the game's delayed call
+  static inline TuvoUserManager* userManger = nullptr;  // the login chain: made once, kept for the process
 };
 
 }  // namespace AndroidInvoke
