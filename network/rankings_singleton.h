@@ -60,6 +60,7 @@ class RankingsSingleton {
   const std::optional<RankBackData>& Data2() const { return m_Data2; }
   const std::string& GetUserImage() const { return user_image; }
   bool HasMono() const { return static_cast<bool>(mono); }
+  NetMono* GetMono() const { return mono.Get(); }
 
   // Back to a fresh process's state (tests; the alias stays in the settings store).
   void Reset();

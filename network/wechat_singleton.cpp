@@ -98,6 +98,12 @@ void WeChatSingleton::WeChatLogin(const std::string& user_id, Callback callback)
 
 void WeChatSingleton::WeChatTakeBonus(int32_t user_id, int32_t amount, bool is_open, Callback callback) {
   if (!CanSend("WeChatTakeBonus", callback)) return;
+  if (m_key.empty()) {
+    // Unsigned, the server could only refuse it.
+    Log::Info("WeChatSingleton __WeChatTakeBonus no signing phrase is set");
+    if (callback) callback(std::nullopt);
+    return;
+  }
   TakeBonusStruct body;  // a fresh request record each time
   body.user_id = user_id;
   body.amount = amount;

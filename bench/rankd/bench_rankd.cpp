@@ -38,6 +38,7 @@ struct Settings {
   int scores = 1'000'000;
   int requests = 1500;  // per client and kind
   int lookups = 2000;
+  std::vector<std::string> stores{"sqlite", "postgres"};
 };
 
 // kClients threads, each with its own kept-alive connection, each sending `count` requests;
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
   app.add_option("--scores", s.scores, "Players on the large board")->check(CLI::PositiveNumber);
   app.add_option("--requests", s.requests, "Requests per client and kind")->check(CLI::PositiveNumber);
   app.add_option("--lookups", s.lookups, "Own-rank lookups timed")->check(CLI::PositiveNumber);
+  app.add_option("--stores", s.stores, "Stores to measure")->check(CLI::IsMember({"sqlite", "postgres"}))->delimiter(',');
   CLI11_PARSE(app, argc, argv);
 
   std::string pattern = (fs::temp_directory_path() / "quillo-bench-rankd-XXXXXX").string();
@@ -168,15 +170,20 @@ int main(int argc, char** argv) {
   const fs::path folder = pattern;
   bool ok = true;
 
+  auto wanted = [&](const std::string& store) {
+    return std::find(s.stores.begin(), s.stores.end(), store) != s.stores.end();
+  };
   const std::string dbPath = (folder / "data" / "rankd.db").string();
-  ok &= Run("sqlite", {"--data", (folder / "data").string()}, [&] { return rankd::OpenSqlite(dbPath); }, s, folder);
-
-  rankd::ScratchPostgres postgres;
-  if (postgres.Running()) {
-    const std::string uri = postgres.NewDatabase("bench");
-    ok &= !uri.empty() && Run("postgres", {"--database", uri}, [&] { return rankd::OpenPostgres(uri); }, s, folder);
-  } else {
-    std::cerr << "bench_rankd: PostgreSQL skipped: " << postgres.Why() << "\n";
+  if (wanted("sqlite"))
+    ok &= Run("sqlite", {"--data", (folder / "data").string()}, [&] { return rankd::OpenSqlite(dbPath); }, s, folder);
+  if (wanted("postgres")) {
+    rankd::ScratchPostgres postgres;
+    if (postgres.Running()) {
+      const std::string uri = postgres.NewDatabase("bench");
+      ok &= !uri.empty() && Run("postgres", {"--database", uri}, [&] { return rankd::OpenPostgres(uri); }, s, folder);
+    } else {
+      std::cerr << "bench_rankd: PostgreSQL skipped: " << postgres.Why() << "\n";
+    }
   }
   std::error_code ec;
   fs::remove_all(folder, ec);

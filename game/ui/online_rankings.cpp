@@ -23,16 +23,24 @@ void OnlineRankings::EnsureLogin(std::function<void(bool)> done) {
     if (done) done(true);
     return;
   }
-  // One login at a time: callers that come while it is in flight wait for its answer.
-  static std::vector<std::function<void(bool)>> waiting;
-  waiting.push_back(std::move(done));
-  if (waiting.size() > 1) return;
-  r.BeginNetwordLogin([](bool ok) {
-    std::vector<std::function<void(bool)>> callers = std::move(waiting);
-    waiting.clear();
+  // One login at a time: callers that come while it is in flight wait for its answer. A
+  // login whose transport went away never answers; its callers are told no.
+  struct Pending {
+    const Network::NetMono* mono = nullptr;
+    std::vector<std::function<void(bool)>> callers;
+  };
+  static Pending pending;
+  auto answer = [](bool ok) {
+    std::vector<std::function<void(bool)>> callers = std::move(pending.callers);
+    pending.callers.clear();
     for (auto& caller : callers)
       if (caller) caller(ok);
-  });
+  };
+  if (!pending.callers.empty() && pending.mono != r.GetMono()) answer(false);
+  pending.callers.push_back(std::move(done));
+  if (pending.callers.size() > 1) return;
+  pending.mono = r.GetMono();
+  r.BeginNetwordLogin(answer);
 }
 
 void OnlineRankings::SubmitWin(int highestLevelReached) {

@@ -104,5 +104,12 @@ TEST_F(WeChatClient, WithoutATransportNothingIsSent) {
   EXPECT_EQ(server.Count(), 0u);
 }
 
+TEST_F(WeChatClient, WithoutASigningPhraseNoPayoutIsSent) {
+  wechat().SetKey("");
+  EXPECT_FALSE(*Call([&](auto cb) { wechat().WeChatTakeBonus(7, 100, true, cb); }));
+  EXPECT_TRUE(h.Logged("WeChatSingleton __WeChatTakeBonus no signing phrase is set"));
+  EXPECT_EQ(server.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace quillo::test

@@ -19,7 +19,7 @@ constexpr const char* kSchema[] = {
     " rank_type {INT} NOT NULL, user_id {INT} NOT NULL, score {INT} NOT NULL, achieved {INT} NOT NULL,"
     " PRIMARY KEY (rank_type, user_id))",
     "CREATE INDEX IF NOT EXISTS scores_order ON scores (rank_type, score DESC, achieved, user_id)",
-    // Players per score at three levels: 0 the exact score, 1 score >> 10, 2 score >> 20.
+    // Players per score bucket: level L counts the scores that agree above their lowest 8 * L bits.
     "CREATE TABLE IF NOT EXISTS rank_counts ("
     " rank_type {INT} NOT NULL, level {INT} NOT NULL, bucket {INT} NOT NULL, n {INT} NOT NULL,"
     " PRIMARY KEY (rank_type, level, bucket))",
@@ -56,7 +56,10 @@ int64_t IntOf(const std::optional<std::string>& text) {
   return text ? std::stoll(*text) : 0;
 }
 
-constexpr int kShift1 = 10, kShift2 = 20;
+// Count levels: level L buckets scores by score >> (kBits * L); level 0 is the exact score.
+// Four levels of 8 bits cover every score up to 2^31 with at most 128 top-level buckets.
+constexpr int kBits = 8, kLevels = 4;
+constexpr int64_t Bucket(int64_t score, int level) { return score >> (kBits * level); }
 
 // Many rows of numbers in statements of a few hundred rows each.
 // Each row is its numbers, then the constant text `more` (", 'a', 0") when given.
@@ -157,9 +160,7 @@ void RankStore::ApplyCountChanges(SqlDb& db, int64_t rankType, std::optional<int
   // Changes in key order, so that two writers never wait for each other's rows crosswise.
   std::map<std::pair<int64_t, int64_t>, int64_t> changes;
   auto add = [&](int64_t score, int64_t delta) {
-    changes[{0, score}] += delta;
-    changes[{1, score >> kShift1}] += delta;
-    changes[{2, score >> kShift2}] += delta;
+    for (int level = 0; level < kLevels; ++level) changes[{level, Bucket(score, level)}] += delta;
   };
   if (oldScore) add(*oldScore, -1);
   add(newScore, +1);
@@ -188,17 +189,19 @@ bool RankStore::SubmitScore(int64_t userId, int64_t rankType, int64_t score) {
   });
 }
 
-// 1 + the number of scores of rank type $1 strictly above `score` (an SQL expression): the
-// players above it in the buckets above its top-level bucket, in the middle-level buckets
-// above it inside that one, and at the exact scores above it inside its middle bucket.
+// 1 + the number of scores of rank type $1 strictly above `score` (an SQL expression): at
+// each level, the buckets above the score's own that share its bucket one level up (every
+// bucket above it at the top level).
 static std::string RankSql(const std::string& score) {
-  const std::string top = "(" + score + " >> " + std::to_string(kShift2) + ")";
-  const std::string middle = "(" + score + " >> " + std::to_string(kShift1) + ")";
-  return "1 + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = 2 AND bucket > " + top +
-         ") + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = 1 AND bucket > " + middle +
-         " AND bucket < ((" + top + " + 1) << " + std::to_string(kShift2 - kShift1) + "))" +
-         " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = 0 AND bucket > " + score +
-         " AND bucket < ((" + middle + " + 1) << " + std::to_string(kShift1) + "))";
+  auto bucket = [&](int level) { return "(" + score + " >> " + std::to_string(kBits * level) + ")"; };
+  std::string sql = "1";
+  for (int level = 0; level < kLevels; ++level) {
+    sql += " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE rank_type = $1 AND level = " + std::to_string(level) +
+           " AND bucket > " + bucket(level);
+    if (level + 1 < kLevels) sql += " AND bucket < ((" + bucket(level + 1) + " + 1) << " + std::to_string(kBits) + ")";
+    sql += ")";
+  }
+  return sql;
 }
 
 int64_t RankStore::RankOf(SqlDb& db, int64_t rankType, int64_t score) {
@@ -311,9 +314,7 @@ void RankStore::BulkLoadScores(int64_t rankType, const std::vector<std::pair<int
   for (const auto& [user, score] : userScores) {
     scoreRows.push_back({rankType, user, score, static_cast<int64_t>(scoreRows.size())});
     userRows.push_back({user, user});
-    counts[{0, score}]++;
-    counts[{1, score >> kShift1}]++;
-    counts[{2, score >> kShift2}]++;
+    for (int level = 0; level < kLevels; ++level) counts[{level, Bucket(score, level)}]++;
   }
   std::vector<std::vector<int64_t>> countRows;
   countRows.reserve(counts.size());
@@ -330,6 +331,9 @@ void RankStore::BulkLoadScores(int64_t rankType, const std::vector<std::pair<int
     if (db->GetDialect() == Dialect::Postgres)
       db->Exec("SELECT setval(pg_get_serial_sequence('users', 'user_id'), (SELECT MAX(user_id) FROM users))");
   });
+  // Fresh statistics for the planner, as after any bulk load (PostgreSQL also marks the new
+  // pages all-visible, so index-only reads need not visit the table).
+  db->Exec(db->GetDialect() == Dialect::Postgres ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
 }  // namespace rankd

@@ -5,9 +5,9 @@
 // Ranks. A player's rank is 1 + the number of players of the same rank type with a strictly
 // higher score, so equal scores share a rank ("1, 2, 2, 4"). Lists order equal scores by
 // who reached the score first, then by the lower user id. The number of higher scores is
-// read from a three-level count table (exact scores, scores / 1024, scores / 1048576) that
-// every score change updates, so a lookup sums at most about 3000 small rows and never
-// counts the score table itself.
+// read from a four-level count table (exact scores, and scores with their lowest 8, 16 and
+// 24 bits dropped) that every score change updates, so a lookup sums at most about 900
+// small rows and never counts the score table itself.
 #include <cstdint>
 #include <optional>
 #include <string>
