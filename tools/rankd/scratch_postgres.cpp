@@ -101,7 +101,7 @@ ScratchPostgres::ScratchPostgres() {
     return;
   }
   out = Run(bin_ + "/pg_ctl -D '" + data + "' -l '" + folder_ + "/server.log' -w -t 60 -o \"-p " +
-                std::to_string(port_) + " -k '" + folder_ + "' -h 127.0.0.1 -c fsync=off -c max_connections=200\" start",
+                std::to_string(port_) + " -k '" + folder_ + "' -h 127.0.0.1 -c fsync=off -c max_connections=200 -c shared_buffers=512MB\" start",
             status);
   if (status != 0) {
     why_ = "pg_ctl start failed: " + out;
