@@ -16,6 +16,7 @@
 #include "game/ui/panel_by_name.h"
 #include "hotfix/content_server_setting.h"
 #include "hotfix/hot_fix_manager.h"
+#include "network/online_config.h"
 #include "platform/native/crash_reports.h"
 #include "platform/native/sdk_loader.h"
 #include "hotfix/main_lua_enter.h"
@@ -23,6 +24,13 @@
 namespace quillo {
 
 namespace {
+// Where the online clients go: online.json in the data folder, the flag above it.
+void ApplyOnlineConfig(const Options& options, const std::string& dataFolder) {
+  Network::OnlineConfig config = Network::OnlineConfig::Load(dataFolder);
+  if (options.rankingsServer) config.rankingsServer = Network::ServerUrl(*options.rankingsServer).value_or("");
+  config.Apply();
+}
+
 int PrintCrashReports() {
   std::vector<std::string> reports = tuvogame::CrashReports::List();
   std::cout << reports.size() << " crash report(s) in " << tuvogame::CrashReports::QueueFolder() << "\n";
@@ -42,6 +50,7 @@ int RunGame(const Options& options) {
   engine::SettingsStore::Get().Open((data / "settings.db").string());
   Hotfix::HotFixManager::SetDefaultServerUrl(Hotfix::ResolveContentServer(options.contentServer));
   if (options.crashReports) return PrintCrashReports();
+  ApplyOnlineConfig(options, data.string());
 
   RegisterEngineComponents();
   engine::Engine eng;
