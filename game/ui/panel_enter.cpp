@@ -9,6 +9,7 @@
 #include "game/play/customs_handle.h"
 #include "game/ui/panel_hub.h"
 #include "game/ui/panel_main.h"
+#include "game/ui/panel_rank.h"
 #include "game/ui/panel_setting.h"
 #include "game/ui/panel_store.h"
 #include "game/ui/panel_widgets.h"
@@ -29,6 +30,7 @@ void PanelEnter::OnInit() {
   m_btnSet = FindWidget<engine::Button>(panel, "BtnSet");
   m_btnStore = FindWidget<engine::Button>(panel, "BtnStore");
   m_btnBegin = FindWidget<engine::Button>(panel, "BtnBegin");
+  m_btnRank = FindWidget<engine::Button>(panel, "BtnRank");
   m_togAccess = FindWidget<engine::Toggle>(panel, "Toggle");
   if (engine::Ref<engine::Transform> notice = FindTran(panel, "Notice")) m_objNotice = &notice->GetObject();
   m_btnYS = FindWidget<engine::Button>(panel, "Toggle/BtnYS");
@@ -55,6 +57,7 @@ void PanelEnter::AddEvent() {
   if (m_btnBegin) m_btnBegin->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickBeginBtn));
   if (m_btnPrev) m_btnPrev->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickPrev));
   if (m_btnNext) m_btnNext->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickNext));
+  if (m_btnRank) m_btnRank->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnYS) m_btnYS->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickYS));
   if (m_btnXY) m_btnXY->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickXY));
   if (m_btnMore) m_btnMore->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickMore));
@@ -67,6 +70,7 @@ void PanelEnter::RemoveAtAll() {
   if (m_btnBegin) m_btnBegin->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickBeginBtn));
   if (m_btnPrev) m_btnPrev->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickPrev));
   if (m_btnNext) m_btnNext->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickNext));
+  if (m_btnRank) m_btnRank->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnYS) m_btnYS->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickYS));
   if (m_btnXY) m_btnXY->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickXY));
   if (m_btnMore) m_btnMore->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickMore));
@@ -128,6 +132,8 @@ void PanelEnter::ClickSetBtn() {
   TuvoGame::OpenAdInters();
   UIManager::Instance().ShowPanel<PanelSetting>(panelLevel::Normal);
 }
+
+void PanelEnter::ClickRankBtn() { UIManager::Instance().ShowPanel<PanelRank>(panelLevel::Normal); }
 
 void PanelEnter::ClickYS() { TuvoGame::ShowPrivacyPolicy(); }
 void PanelEnter::ClickXY() { TuvoGame::ShowUserAgreement(); }
