@@ -2,12 +2,14 @@
 
 #include "game/data/data_manager.h"
 #include "game/play/tools_manager.h"
+#include "game/ui/panel_guidance.h"
 #include "game/ui/panel_widgets.h"
 #include "game/ui/ui_manager.h"
 
 namespace proQuillo {
 
 void PanelSetting::OnInit() {
+  SetGuidancesShown(false);
   m_panel = FindTran(m_myTran.Get(), "Panel");
   engine::Transform* set = m_panel ? m_panel->Find("Set") : nullptr;
   m_btnClose = FindWidget<engine::Button>(set, "BtnClose");
@@ -22,6 +24,7 @@ void PanelSetting::OnInit() {
   if (m_togMusic) m_togMusic->SetIsOn(m_bIsOpenMusic);
   if (m_togSoundEffect) m_togSoundEffect->SetIsOn(m_bIsOpenSound);
   if (m_togShake) m_togShake->SetIsOn(m_bIsOpenShake);
+  for (const auto& toggle : {m_togMusic, m_togSoundEffect, m_togShake}) DrawSwitch(toggle);
   BannerCheck();
 }
 
@@ -34,6 +37,7 @@ void PanelSetting::AddEvent() {
 }
 
 void PanelSetting::RemoveAtAll() {
+  SetGuidancesShown(true);
   if (m_btnClose) m_btnClose->onClick.RemoveListener(engine::Handler<>(this, &PanelSetting::ClickCloseBtn));
   if (m_togMusic)
     m_togMusic->onValueChanged.RemoveListener(engine::Handler<bool>(this, &PanelSetting::MusicValueChange));
@@ -49,6 +53,7 @@ void PanelSetting::ClickCloseBtn() {
 }
 
 void PanelSetting::MusicValueChange(bool on) {
+  DrawSwitch(m_togMusic);
   if (on == m_bIsOpenMusic) return;
   m_bIsOpenMusic = on;
   ToolsManager::Instance().SwitchBgAudio(on);
@@ -56,6 +61,7 @@ void PanelSetting::MusicValueChange(bool on) {
 }
 
 void PanelSetting::SoundValueChange(bool on) {
+  DrawSwitch(m_togSoundEffect);
   if (!on) ToolsManager::Instance().StopAudtioAtAll();
   if (on == m_bIsOpenSound) return;
   m_bIsOpenSound = on;
@@ -63,6 +69,7 @@ void PanelSetting::SoundValueChange(bool on) {
 }
 
 void PanelSetting::ShakeValueChange(bool on) {
+  DrawSwitch(m_togShake);
   if (on == m_bIsOpenShake) return;
   m_bIsOpenShake = on;
   DataManager::Instance().SetTogShake(on ? 1 : 0);
