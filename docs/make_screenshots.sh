@@ -18,3 +18,14 @@ shot lobby --frames 200
 shot level --autoplay 1 --frames 215
 shot success --autoplay 1 --frames 470
 shot store --show PanelStore --frames 30
+# Every screen in English, as a first run on an English system shows it, and the settings
+# panel (the one the language button changed) in Chinese too.
+mkdir -p docs/en docs/zh
+export LANGUAGE=en
+shot en/loading --frames 20
+shot en/lobby --frames 200
+shot en/level --autoplay 1 --frames 215
+shot en/success --autoplay 1 --frames 470
+for panel in PanelFaild PanelStore PanelSetting PanelGuidance PanelGuidance1; do shot "en/$panel" --show "$panel" --frames 40; done
+export LANGUAGE=zh
+shot zh/PanelSetting --show PanelSetting --frames 40
