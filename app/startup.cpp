@@ -33,10 +33,15 @@ int RunGame(const Options& options) {
   std::filesystem::path data = engine::AppPaths::Get().DataFolder();
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
+  // Progress that cannot be saved would be lost without a word: refuse the folder instead.
+  if (ec || !engine::SettingsStore::Get().Open((data / "settings.db").string())) {
+    std::cerr << "quillo: cannot keep progress in the data folder " << data.string() << ": "
+              << (ec ? ec.message() : std::string("the settings database does not open there")) << "\n";
+    return 1;
+  }
   engine::Log::SetFile((data / "quillo.log").string());
   if (options.seed) engine::Random::Global().Seed(*options.seed);
   if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
-  engine::SettingsStore::Get().Open((data / "settings.db").string());
   if (options.crashReports) return PrintCrashReports();
 
   RegisterEngineComponents();
@@ -89,6 +94,11 @@ int RunGame(const Options& options) {
   if (options.screenshot && !window->Screenshot(*options.screenshot)) {
     std::cerr << "quillo: could not write the screenshot " << *options.screenshot << "\n";
     return 1;
+  }
+  if (autoplay && !autoplay->Finished() && !autoplay->Failed()) {
+    std::cout << "autoplay: stopped after " << autoplay->Played() << " of " << autoplay->Levels() << " levels";
+    if (options.frames >= 0) std::cout << " (--frames " << options.frames << " ran out)";
+    std::cout << "\n";
   }
   int status = autoplay ? autoplay->ExitCode() : 0;
   engine::SettingsStore::Get().Close();

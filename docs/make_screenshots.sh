@@ -10,8 +10,11 @@ run=()
 shot() {  # shot NAME ARGS...: a fresh data folder each time, so every picture starts at level 1
   local name=$1; shift
   local data; data=$(mktemp -d)
-  "${run[@]}" "$game" --data-dir "$data" --screenshot "docs/$name.png" "$@" >/dev/null 2>&1
+  # An autoplay cut short by --frames exits 1 by design: the picture is what counts here.
+  rm -f "docs/$name.png"
+  "${run[@]}" "$game" --data-dir "$data" --screenshot "docs/$name.png" "$@" >/dev/null 2>&1 || true
   rm -rf "$data"
+  [[ -s "docs/$name.png" ]] || { echo "make_screenshots: docs/$name.png was not written" >&2; exit 1; }
   echo "docs/$name.png"
 }
 shot lobby --frames 200

@@ -323,13 +323,14 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
     Mat4 model;
     float viewZ;
   };
-  std::vector<Item> opaque, transparent;
+  std::vector<Item> opaque, transparent, overlay;
   for (MeshRenderer* r : scene.FindComponents<MeshRenderer>()) {
     if (!r->IsEnabled() || !r->GetMesh()) continue;
     Mat4 model = r->GetTransform().LocalToWorld();
     Vec3 centre(model.m[3][0], model.m[3][1], model.m[3][2]);
     Item item{r, model, view.MultiplyPoint3x4(centre).z};
-    (r->CurrentMaterial()->transparent ? transparent : opaque).push_back(item);
+    const Material& m = *r->CurrentMaterial();
+    (m.overlay ? overlay : m.transparent ? transparent : opaque).push_back(item);
   }
   std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.viewZ > b.viewZ; });
 
@@ -346,6 +347,9 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (Item& it : transparent) DrawMesh(*it.r->GetMesh(), it.model, viewProj, *it.r->CurrentMaterial());
+  glDisable(GL_DEPTH_TEST);
+  for (Item& it : overlay) DrawMesh(*it.r->GetMesh(), it.model, viewProj, *it.r->CurrentMaterial());
+  glEnable(GL_DEPTH_TEST);
 
   // Billboards face the camera: their corners run along the camera's right and up axes.
   Quat camRot = cam.GetTransform().GetRotation();

@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -72,6 +74,22 @@ bool ScreenCentreOf(const Transform& element, Vec2& screen) {
   if (!rt || !canvas) return false;
   Vec2 c = rt->GetRect().Center();
   screen = canvas->ToScreen(ToCanvasMatrix(element, *canvas).MultiplyPoint3x4(Vec3(c, 0)).xy());
+  return true;
+}
+
+bool ScreenRectOf(const Transform& element, UiRect& screen) {
+  const auto* rt = element.GetObject().GetComponent<RectTransform>();
+  Canvas* canvas = RootCanvasOf(element);
+  if (!rt || !canvas) return false;
+  UiRect local = rt->GetRect();
+  Mat4 m = ToCanvasMatrix(element, *canvas);
+  Vec2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
+  for (Vec2 c : {local.min, local.Max(), Vec2(local.min.x, local.Max().y), Vec2(local.Max().x, local.min.y)}) {
+    Vec2 s = canvas->ToScreen(m.MultiplyPoint3x4(Vec3(c, 0)).xy());
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  screen = {lo, hi - lo};
   return true;
 }
 

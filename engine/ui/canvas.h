@@ -48,5 +48,7 @@ bool ScreenPointToLocal(const Transform& element, Vec2 screen, Vec2& local);
 // The screen point (pixels, y up) at the centre of an element's rectangle; false when it has
 // no rect transform or is on no canvas.
 bool ScreenCentreOf(const Transform& element, Vec2& screen);
+// The screen rectangle (pixels, y up) that holds an element's rectangle; false as above.
+bool ScreenRectOf(const Transform& element, UiRect& screen);
 
 }  // namespace engine

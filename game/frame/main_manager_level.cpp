@@ -11,6 +11,7 @@
 #include "game/play/customs_handle.h"
 #include "game/play/map_handle.h"
 #include "game/play/mouse_pos_handle.h"
+#include "game/play/play_area.h"
 #include "game/play/play_hub.h"
 #include "game/play/saw_ctl_handler.h"
 #include "game/play/star_level.h"
@@ -94,7 +95,10 @@ void MainManager::SetLecvel() {
 void MainManager::SetLevel(int level) {
   if (!MP || !SC || !BH) return;
   MP->CreateMap(level);
-  if (engine::Camera* camera = engine::Camera::Main()) camera->GetTransform().SetPosition(MP->GetCameraPos());
+  if (engine::Camera* camera = engine::Camera::Main()) {
+    camera->GetTransform().SetPosition(MP->GetCameraPos());
+    FramePlayArea(*camera);
+  }
   SC->SetLevel(level, false);
   BH->SetLevel(level);
   ToolsManager::Instance().RemoveAtAllEffect();

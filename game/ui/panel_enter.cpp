@@ -11,6 +11,10 @@
 
 namespace proQuillo {
 
+namespace {
+constexpr const char* kAgreementFirst = "请先勾选同意隐私政策和用户协议，再开始游戏";
+}  // namespace
+
 using AndroidInvoke::TuvoGame;
 
 void PanelEnter::OnInit() {
@@ -20,6 +24,7 @@ void PanelEnter::OnInit() {
   m_btnStore = FindWidget<engine::Button>(panel, "BtnStore");
   m_btnBegin = FindWidget<engine::Button>(panel, "BtnBegin");
   m_togAccess = FindWidget<engine::Toggle>(panel, "Toggle");
+  if (engine::Ref<engine::Transform> notice = FindTran(panel, "Notice")) m_objNotice = &notice->GetObject();
   m_btnYS = FindWidget<engine::Button>(panel, "Toggle/BtnYS");
   m_btnXY = FindWidget<engine::Button>(panel, "Toggle/BtnXY");
   m_btnMore = FindWidget<engine::Button>(panel, "BtnMore");
@@ -55,7 +60,12 @@ void PanelEnter::RemoveAtAll() {
 }
 
 void PanelEnter::ClickBeginBtn() {
-  if (!m_bIsAccess) return;
+  if (!m_bIsAccess) {
+    // Say why nothing starts: the agreement is not ticked.
+    SwitchShow(m_objNotice.Get(), true);
+    TuvoGame::ShowToast(kAgreementFirst);
+    return;
+  }
   UIManager& ui = UIManager::Instance();
   ui.HidePanel<PanelEnter>();
   ui.ShowPanel<PanelMain>(panelLevel::Normal);
@@ -77,6 +87,9 @@ void PanelEnter::ClickSetBtn() {
 void PanelEnter::ClickYS() { TuvoGame::ShowPrivacyPolicy(); }
 void PanelEnter::ClickXY() { TuvoGame::ShowUserAgreement(); }
 void PanelEnter::ClickMore() { TuvoGame::JumpLeisureSubject(); }
-void PanelEnter::OnAccessChange(bool isOn) { m_bIsAccess = isOn; }
+void PanelEnter::OnAccessChange(bool isOn) {
+  m_bIsAccess = isOn;
+  if (isOn) SwitchShow(m_objNotice.Get(), false);
+}
 
 }  // namespace proQuillo

@@ -31,6 +31,7 @@ class PanelEnter : public BasePanel {
   engine::Ref<engine::Button> m_btnYS, m_btnXY, m_btnMore;
   engine::Ref<engine::Text> m_txtCoin;
   bool m_bIsAccess = false;                 // mirror of the agreement toggle
+  engine::Ref<engine::SceneObject> m_objNotice;  // says why begin waits for the agreement
 
  protected:
   void OnInit() override;

@@ -5,12 +5,14 @@
 #include "engine/locale/locale.h"
 #include "game/data/data_manager.h"
 #include "game/play/tools_manager.h"
+#include "game/ui/panel_guidance.h"
 #include "game/ui/panel_widgets.h"
 #include "game/ui/ui_manager.h"
 
 namespace proQuillo {
 
 void PanelSetting::OnInit() {
+  SetGuidancesShown(false);
   m_panel = FindTran(m_myTran.Get(), "Panel");
   engine::Transform* set = m_panel ? m_panel->Find("Set") : nullptr;
   m_btnClose = FindWidget<engine::Button>(set, "BtnClose");
@@ -41,6 +43,7 @@ void PanelSetting::AddEvent() {
 }
 
 void PanelSetting::RemoveAtAll() {
+  SetGuidancesShown(true);
   if (m_btnClose) m_btnClose->onClick.RemoveListener(engine::Handler<>(this, &PanelSetting::ClickCloseBtn));
   if (m_togMusic)
     m_togMusic->onValueChanged.RemoveListener(engine::Handler<bool>(this, &PanelSetting::MusicValueChange));

@@ -1,5 +1,8 @@
 #include "platform/host/tuvo_game.h"
 
+#include <set>
+#include <string_view>
+
 #include "engine/core/log.h"
 #include "platform/host/tuvo_user_manager.h"
 #include "platform/native/tuvo_thread.h"
@@ -9,9 +12,20 @@ namespace AndroidInvoke {
 namespace {
 constexpr const char* kNoVideoToast = "暂无视频广告，请稍后再试";
 constexpr float kRewardDelaySeconds = 0.1f;
+
+// Without a bridge the game calls the facade dozens of times a level; each kind of call
+// says so once, until a bridge is registered or taken away again.
+std::set<std::string, std::less<>>& SaidNoManager() {
+  static std::set<std::string, std::less<>> said;
+  return said;
+}
+void NoManager(std::string_view line) {
+  if (SaidNoManager().emplace(line).second) engine::Log::Info(line);
+}
 }  // namespace
 
 void TuvoGame::SetMono(AndroidBridge* mono) {
+  SaidNoManager().clear();
   manager = mono;
   auto* object = dynamic_cast<engine::Object*>(mono);
   managerLife = object ? object->Life() : nullptr;
@@ -27,7 +41,7 @@ void TuvoGame::SetDelayCallUnScale(DelayCall delayCall) { delayCallUnScale = std
 void TuvoGame::OpenAd(std::function<void()> action) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
+    NoManager("TuvoGame __OpenAd manager is null");
     return;
   }
   // The facade runs on the main thread, so this is where the dispatcher learns it.
@@ -61,7 +75,7 @@ void TuvoGame::OnRewardResult(RewardRequest& request, const std::string& str) {
 void TuvoGame::OpenAdBanner() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
+    NoManager("TuvoGame __OpenAd manager is null");
     return;
   }
   bridge->OpenAdBanner();
@@ -70,7 +84,7 @@ void TuvoGame::OpenAdBanner() {
 void TuvoGame::OpenAdNativeBanner(int percentHeight) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
+    NoManager("TuvoGame __OpenAd manager is null");
     return;
   }
   bridge->OpenAdNativeBanner(percentHeight);
@@ -79,7 +93,7 @@ void TuvoGame::OpenAdNativeBanner(int percentHeight) {
 void TuvoGame::CloseAdBanner() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __CloseAdBanner manager is null");
+    NoManager("TuvoGame __CloseAdBanner manager is null");
     return;
   }
   bridge->CloseAdBanner();
@@ -88,7 +102,7 @@ void TuvoGame::CloseAdBanner() {
 void TuvoGame::OpenAdInters() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
+    NoManager("TuvoGame __OpenAd manager is null");
     return;
   }
   bridge->OpenAdInters();
@@ -97,7 +111,7 @@ void TuvoGame::OpenAdInters() {
 void TuvoGame::OpenAdNativeInters() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
+    NoManager("TuvoGame __OpenAd manager is null");
     return;
   }
   bridge->OpenAdNativeInters();
@@ -106,7 +120,7 @@ void TuvoGame::OpenAdNativeInters() {
 void TuvoGame::OpenAdSplash() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
+    NoManager("TuvoGame __OpenAd manager is null");
     return;
   }
   bridge->OpenAdSplash();
@@ -116,7 +130,7 @@ void TuvoGame::OpenAdExpress(int percentTop, int percentLeft, int percentWidth, 
                              std::function<void()> /*action: never called*/) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
+    NoManager("TuvoGame __OpenAd manager is null");
     return;
   }
   bridge->OpenAdExpress(percentTop, percentLeft, percentWidth, percentHeight);
@@ -125,7 +139,7 @@ void TuvoGame::OpenAdExpress(int percentTop, int percentLeft, int percentWidth, 
 void TuvoGame::OpenAdExpressV2(int percentTop, int percentLeft, int percentWidth, int percentHeight) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
+    NoManager("TuvoGame __OpenAd manager is null");
     return;
   }
   bridge->OpenAdExpressV2(percentTop, percentLeft, percentWidth, percentHeight);
@@ -134,7 +148,7 @@ void TuvoGame::OpenAdExpressV2(int percentTop, int percentLeft, int percentWidth
 void TuvoGame::ClostExpressAd() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __ClostNativeAd manager is null");
+    NoManager("TuvoGame __ClostNativeAd manager is null");
     return;
   }
   bridge->ClostExpressAd();
@@ -143,7 +157,7 @@ void TuvoGame::ClostExpressAd() {
 void TuvoGame::ShowToast(const std::string& msg) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __ShowToast manager is null");
+    NoManager("TuvoGame __ShowToast manager is null");
     return;
   }
   bridge->ShowToast(msg);
@@ -152,7 +166,7 @@ void TuvoGame::ShowToast(const std::string& msg) {
 void TuvoGame::Shock(int time, int size) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __Shock manager is null");
+    NoManager("TuvoGame __Shock manager is null");
     return;
   }
   bridge->Shock(time, size);
@@ -162,7 +176,7 @@ void TuvoGame::Shock(int time, int size) {
 bool TuvoGame::IsAdReady() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __IsAdReady manager is null");
+    NoManager("TuvoGame __IsAdReady manager is null");
     return false;
   }
   return bridge->IsAdReady();
@@ -171,7 +185,7 @@ bool TuvoGame::IsAdReady() {
 bool TuvoGame::BannerStatus() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __IsAdReady manager is null");
+    NoManager("TuvoGame __IsAdReady manager is null");
     return false;
   }
   return bridge->BannerStatus();
@@ -180,7 +194,7 @@ bool TuvoGame::BannerStatus() {
 void TuvoGame::DoLogin(LoginSuccess success, LoginFailure failure) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __DoLogin manager is null");
+    NoManager("TuvoGame __DoLogin manager is null");
     return;
   }
   bridge->DoLogin(std::move(success), std::move(failure));
@@ -189,7 +203,7 @@ void TuvoGame::DoLogin(LoginSuccess success, LoginFailure failure) {
 void TuvoGame::DoGetTokenAndSsoid(LoginSuccess success, LoginFailure failure) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __DoGetTokenAndSsoid manager is null");
+    NoManager("TuvoGame __DoGetTokenAndSsoid manager is null");
     return;
   }
   bridge->DoGetTokenAndSsoid(std::move(success), std::move(failure));
@@ -198,7 +212,7 @@ void TuvoGame::DoGetTokenAndSsoid(LoginSuccess success, LoginFailure failure) {
 void TuvoGame::DoGetUserInfo(LoginSuccess success, LoginFailure failure) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __DoGetUserInfo manager is null");
+    NoManager("TuvoGame __DoGetUserInfo manager is null");
     return;
   }
   bridge->DoGetUserInfo(std::move(success), std::move(failure));
@@ -207,7 +221,7 @@ void TuvoGame::DoGetUserInfo(LoginSuccess success, LoginFailure failure) {
 void TuvoGame::DoExit(LoginSuccess success, LoginFailure failure) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __DoExit manager is null");
+    NoManager("TuvoGame __DoExit manager is null");
     return;
   }
   bridge->DoExit(std::move(success), std::move(failure));
@@ -222,7 +236,7 @@ void TuvoGame::BeginLogin() {
 void TuvoGame::JumpLeisureSubject() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __JumpLeisureSubject manager is null");
+    NoManager("TuvoGame __JumpLeisureSubject manager is null");
     return;
   }
   bridge->JumpLeisureSubject();
@@ -231,7 +245,7 @@ void TuvoGame::JumpLeisureSubject() {
 void TuvoGame::ShowPrivacyPolicy() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __ShowPrivacyPolicy manager is null");
+    NoManager("TuvoGame __ShowPrivacyPolicy manager is null");
     return;
   }
   bridge->ShowPrivacyPolicy();
@@ -240,7 +254,7 @@ void TuvoGame::ShowPrivacyPolicy() {
 void TuvoGame::ShowUserAgreement() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __ShowUserAgreement manager is null");
+    NoManager("TuvoGame __ShowUserAgreement manager is null");
     return;
   }
   bridge->ShowUserAgreement();
@@ -249,7 +263,7 @@ void TuvoGame::ShowUserAgreement() {
 std::string TuvoGame::GetPlatformName() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __GetPlatformName manager is null");
+    NoManager("TuvoGame __GetPlatformName manager is null");
     return "";
   }
   return bridge->GetPlatformName();
@@ -259,7 +273,7 @@ void TuvoGame::GameLevelEvent(const std::string& gameLevelKey, int gameStaus, in
                               const std::string& userLevel) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __GameLevelEvent manager is null");
+    NoManager("TuvoGame __GameLevelEvent manager is null");
     return;
   }
   bridge->GameLevelEvent(gameLevelKey, gameStaus, gameDuration, userLevel);
@@ -268,7 +282,7 @@ void TuvoGame::GameLevelEvent(const std::string& gameLevelKey, int gameStaus, in
 void TuvoGame::OrdinaryEvent(const std::string& eventKey) {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame __OrdinaryEvent manager is null");
+    NoManager("TuvoGame __OrdinaryEvent manager is null");
     return;
   }
   bridge->OrdinaryEvent(eventKey);
@@ -277,7 +291,7 @@ void TuvoGame::OrdinaryEvent(const std::string& eventKey) {
 int TuvoGame::GetBangHeight() {
   AndroidBridge* bridge = GetManager();
   if (!bridge) {
-    engine::Log::Info("TuvoGame GetBangHeight manager is null");
+    NoManager("TuvoGame GetBangHeight manager is null");
     return 1;
   }
   return bridge->GetBangHeight();

@@ -32,7 +32,7 @@ struct Launch {
 };
 
 enum class LevelEnd {
-  ThreeStars,  // the third threshold was met exactly and the saw stopped
+  ThreeStars,  // the third threshold was reached and the saw stopped
   OutOfView,   // the saw left the view; the level ends by its star level
   AtRest,      // the saw stopped moving inside the view: the player is stuck
   TimedOut,    // still flying inside the view after the time limit: stuck as well
@@ -74,6 +74,10 @@ class LevelRunner {
   // Simulated seconds run so far (frames times the frame time).
   double SimulatedSeconds() const { return simulated_; }
   void SetRecordPath(bool on) { options_.recordPath = on; }
+  // Runs frames with nothing pressed (lets the UI lay itself out).
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
   // The view's corners at z = 0 for the map last played (left, bottom, right, top).
   engine::Vec4 View() const { return view_; }
   engine::Vec3 RestPosition() const { return rest_; }

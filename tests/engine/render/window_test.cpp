@@ -27,7 +27,7 @@ class WindowShot : public ::testing::Test {
     engine::RegisterRenderComponents();
     engine::Material::ClearCache();
     h.UseContent(std::string(QUILLO_TEST_FIXTURES) + "/content");
-    window = &h.Engine().AddServer<engine::Window>(engine::WindowOptions{.width = 540, .height = 1124});
+    window = &h.Engine().AddServer<engine::Window>(engine::WindowOptions{.width = 540, .height = 1124, .fitToDisplay = false});
     ASSERT_TRUE(window->IsOpen());
     ASSERT_TRUE(h.Engine().LoadSceneNow("Shapes"));
   }
@@ -38,6 +38,20 @@ class WindowShot : public ::testing::Test {
   Harness h;
   engine::Window* window = nullptr;
 };
+
+TEST(WindowSize, TheWindowTakesAtMostNineTenthsOfTheUsableDisplayKeepingItsShape) {
+  struct Case {
+    engine::WindowSize usable, expected;
+  };
+  for (const Case& c : {Case{{1920, 1040}, {449, 936}},    // a 1080-line display less its panel
+                        Case{{1280, 1400}, {540, 1124}},   // it fits: the asked size
+                        Case{{400, 2000}, {360, 749}},     // a narrow display limits the width
+                        Case{{0, 0}, {540, 1124}}}) {      // no display size known
+    engine::WindowSize got = engine::FitToDisplay({540, 1124}, c.usable);
+    EXPECT_EQ(got.width, c.expected.width) << c.usable.width << "x" << c.usable.height;
+    EXPECT_EQ(got.height, c.expected.height) << c.usable.width << "x" << c.usable.height;
+  }
+}
 
 TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   h.Frames(3);
@@ -55,6 +69,8 @@ TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   EXPECT_TRUE(Near(shot->GetPixel(535, 1119), background));
   Color red = At(*shot, ScreenOf("RedCube"));
   EXPECT_TRUE(Near(red, Color(1, 0, 0))) << Describe(red);
+  Color mark = At(*shot, ScreenOf("Mark"));
+  EXPECT_TRUE(Near(mark, Color(0, 0, 1))) << "an overlay mark inside the cube shows over it: " << Describe(mark);
   Color green = At(*shot, ScreenOf("GreenBall"));
   EXPECT_TRUE(Near(green, Color(0, 1, 0))) << Describe(green);
   Color saw = At(*shot, ScreenOf("Saw"));

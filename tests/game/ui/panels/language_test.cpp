@@ -57,7 +57,9 @@ TEST(EnglishCatalogue, EveryChineseTextAPlayerReadsHasAnEntryAndEveryEntryIsUsed
     used.insert(f.text);
     const std::string* english = en.Find(f.text);
     EXPECT_NE(english, nullptr) << "no English for \"" << f.text << "\" at " << f.where;
-    if (english) EXPECT_FALSE(HasChinese(*english)) << "the English for \"" << f.text << "\" has Chinese in it";
+    if (english) {
+      EXPECT_FALSE(HasChinese(*english)) << "the English for \"" << f.text << "\" has Chinese in it";
+    }
   }
   for (const auto& [source, english] : en.Entries())
     EXPECT_TRUE(used.count(source)) << "\"" << source << "\" (" << english << ") is shown nowhere any more";

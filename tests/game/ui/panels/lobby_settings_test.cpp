@@ -11,17 +11,22 @@
 namespace proQuillo::paneltest {
 namespace {
 
-TEST_F(PanelsTest, BeginDoesNothingWhileTheAgreementIsOffAndWorksOnceItIsOnAgain) {
+TEST_F(PanelsTest, BeginWaitsForTheAgreementAndSaysWhyThenWorksOnceItIsOnAgain) {
   auto lobby = Ui().ShowPanel<PanelEnter>(panelLevel::Normal);
   h.Frames(1);
   EXPECT_TRUE(Widget<engine::Toggle>(*lobby, "Panel/Toggle")->IsOn());
   Tap(*lobby, "Panel/Toggle/Box");
   EXPECT_FALSE(Widget<engine::Toggle>(*lobby, "Panel/Toggle")->IsOn());
+  engine::SceneObject* notice = At(*lobby, "Panel/Notice");
+  EXPECT_FALSE(notice->ActiveInHierarchy());
   Tap(*lobby, "Panel/BtnBegin");
   EXPECT_NE(Ui().GetPanel<PanelEnter>(), nullptr);
   EXPECT_EQ(Ui().GetPanel<PanelMain>(), nullptr);
+  EXPECT_TRUE(notice->ActiveInHierarchy()) << "the lobby says why nothing starts";
+  EXPECT_EQ(host->Count("ShowToast"), 1);
 
   Tap(*lobby, "Panel/Toggle/Box");
+  EXPECT_FALSE(notice->ActiveInHierarchy());
   Tap(*lobby, "Panel/BtnBegin");
   EXPECT_EQ(Ui().GetPanel<PanelEnter>(), nullptr);
   EXPECT_NE(Ui().GetPanel<PanelMain>(), nullptr);
