@@ -18,6 +18,7 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream man-db  # packaging: shlibdeps, checks, man pages
   libunwind-dev  # crash reports: walking the crashed stack without allocating
   libdw-dev      # crash reports: file and line of each frame from the DWARF data
+  gettext        # the translation catalogues are checked with msgfmt
 )
 
 missing=()
