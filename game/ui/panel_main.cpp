@@ -1,7 +1,14 @@
 #include "game/ui/panel_main.h"
 
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
 #include "game/data/data_manager.h"
+#include "game/data/frame_hooks.h"
+#include "game/play/balloon.h"
+#include "game/play/balloon_handler.h"
+#include "game/play/balloons_one_level.h"
 #include "game/play/customs_handle.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/panel_enter.h"
@@ -35,6 +42,7 @@ void PanelMain::OnInit() {
   m_btnNextGo = FindWidget<engine::Button>(m_panel.Get(), "BtnGo");
   m_txtCoin = FindWidget<engine::Text>(m_tranHead.Get(), "Coin/TxtCoin");
   m_txtLevel = FindWidget<engine::Text>(m_tranHead.Get(), "Level/TxtLevel");
+  m_txtCount = FindWidget<engine::Text>(m_tranHead.Get(), "Balloons/TxtCount");
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
     engine::Transform* grey = m_tranStars ? m_tranStars->Find("Star" + n + "_1") : nullptr;
@@ -47,8 +55,9 @@ void PanelMain::OnInit() {
 void PanelMain::OnShow() {
   SetDefault(-1);
   ShowNextGo(false);
+  UpdateCount();
   if (m_txtLevel) m_txtLevel->SetText(std::to_string(CurLevel() + 1));
-  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
+  m_coins.Show(m_txtCoin.Get(), DataManager::Instance().GH.m_myMoney);
   PanelHub::Get().BInPanelMain(true);
   BannerCheck();
 }
@@ -61,9 +70,65 @@ void PanelMain::AddEvent() {
   if (m_btnSkip) m_btnSkip->onClick.AddListener(engine::Handler<>(this, &PanelMain::ClickSkip));
   DataManager::Instance().RegisterMoneyChange(
       DataManager::MyMoneyChange(this, &PanelMain::OnMoneyChange));
+  FrameHooks::Get().RegisterUpdate(FrameHooks::Tick(this, &PanelMain::UpdateCount));
+}
+
+void PanelMain::UpdateCount() {
+  BalloonHandler* bh = PanelHub::Get().BH();
+  const BalloonsOneLevel* group = bh ? bh->m_balloons.get() : nullptr;
+  int popped = 0, total = 0;
+  if (group && group->m_lisBall)
+    for (const auto& b : *group->m_lisBall) {
+      if (!b) continue;
+      ++total;
+      popped += b->GetBSelfActive() ? 0 : 1;
+    }
+  if (!m_txtCount || (popped == m_nShownPopped && total == m_nShownTotal)) return;
+  m_nShownPopped = popped;
+  m_nShownTotal = total;
+  m_txtCount->SetText(std::to_string(popped) + "/" + std::to_string(total));
+}
+
+void PanelMain::ShowPop(engine::Vec3 world) {
+  constexpr double kComboSeconds = 0.45;
+  engine::Camera* camera = engine::Camera::Main();
+  engine::Canvas* canvas = m_panel ? engine::RootCanvasOf(*m_panel) : nullptr;
+  engine::Scene* scene = m_panel ? m_panel->GetObject().GetScene() : nullptr;
+  if (!camera || !canvas || !scene) return;
+  const double now = engine::Time::UnscaledNow();
+  m_nCombo = now - m_dLastPop <= kComboSeconds ? m_nCombo + 1 : 1;
+  m_dLastPop = now;
+
+  engine::SceneObject* label = scene->CreateObject("PopText", m_panel.Get());
+  auto* rect = label->AddComponent<engine::RectTransform>();
+  rect->SetSizeDelta({360, 90});
+  const engine::Vec2 at = canvas->FromScreen(camera->WorldToScreenPoint(world).xy()) + engine::Vec2(0, 60);
+  rect->SetAnchoredPosition(at);
+  auto* text = label->AddComponent<engine::Text>();
+  text->SetText(m_nCombo > 1 ? "+1 ×" + std::to_string(m_nCombo) : "+1");
+  text->fontSize = m_nCombo > 1 ? 56 : 48;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->color = m_nCombo > 2 ? engine::Color(0.78f, 0.16f, 0.25f, 1) : engine::Color(0.106f, 0.129f, 0.251f, 1);
+  text->raycastTarget = false;
+  // Up and away in 0.6 s, fading over the second half, then gone.
+  engine::Tweens::LocalMove(label->GetTransform(), label->GetTransform().GetLocalPosition() + engine::Vec3(0, 110, 0), 0.6f)
+      .SetLink(label);
+  engine::Ref<engine::Text> fading(text);
+  engine::Ref<engine::SceneObject> gone(label);
+  engine::Tweens::Float([fading] { return fading ? fading->color.a : 0.0f; },
+                        [fading](float a) {
+                          if (fading) fading->color.a = std::min(1.0f, a);
+                        },
+                        0, 0.6f)
+      .SetLink(label)
+      .OnComplete([gone] {
+        if (gone) gone->GetScene()->Destroy(gone.Get());
+      });
+  ToolsManager::Instance().ShakeCamera();
 }
 
 void PanelMain::RemoveAtAll() {
+  FrameHooks::Get().UnregisterUpdate(FrameHooks::Tick(this, &PanelMain::UpdateCount));
   if (m_btnSet) m_btnSet->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickBtnSet));
   if (m_btnRefresh) m_btnRefresh->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickBtnRefresh));
   if (m_btnReturn) m_btnReturn->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickBtnReturn));
@@ -75,7 +140,7 @@ void PanelMain::RemoveAtAll() {
 
 void PanelMain::SetDefault(int starLevel) {
   if (starLevel == -1) {
-    for (auto& grey : m_arrGrayStar) SwitchShow(grey.Get(), false);
+    for (auto& grey : m_arrGrayStar) SwitchShow(grey.Get(), true);
     for (auto& img : m_arrImg)
       if (img) img->color = m_colWhiteT;
   } else if (starLevel == 0) {
@@ -139,13 +204,11 @@ void PanelMain::ResetDefault() {
 }
 
 void PanelMain::UpdateInfo() {
-  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
+  m_coins.CountTo(DataManager::Instance().GH.m_myMoney);
   if (m_txtLevel) m_txtLevel->SetText(std::to_string(CurLevel() + 1));
 }
 
-void PanelMain::OnMoneyChange(const std::string&) {
-  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
-}
+void PanelMain::OnMoneyChange(const std::string&) { m_coins.CountTo(DataManager::Instance().GH.m_myMoney); }
 
 void PanelMain::ClickBtnSet() {
   TuvoGame::OpenAdInters();

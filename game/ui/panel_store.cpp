@@ -52,9 +52,7 @@ void PanelStore::OnInit() {
   BannerCheck();
 }
 
-void PanelStore::DrawBalance() {
-  if (m_txtCoinCount) m_txtCoinCount->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
-}
+void PanelStore::DrawBalance() { m_coins.Show(m_txtCoinCount.Get(), DataManager::Instance().GH.m_myMoney); }
 
 void PanelStore::UpdateUnlokcState() {
   const std::vector<int> locks = DataManager::Instance().GetSkinLockState();
@@ -192,6 +190,6 @@ void PanelStore::RemoveAtAll() {
   data.UnregisterMoneyChange(DataManager::MyMoneyChange(this, &PanelStore::OnMoneyChange));
 }
 
-void PanelStore::OnMoneyChange(const std::string&) { DrawBalance(); }
+void PanelStore::OnMoneyChange(const std::string&) { m_coins.CountTo(DataManager::Instance().GH.m_myMoney); }
 
 }  // namespace proQuillo

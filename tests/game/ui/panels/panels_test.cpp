@@ -26,16 +26,45 @@ class PanelMainTest : public PanelsTest {
   std::shared_ptr<PanelMain> main;
 };
 
-TEST_F(PanelMainTest, FreshInstallShowsLevelOneAndTheBalanceWithAnEmptyStarRow) {
+TEST_F(PanelMainTest, FreshInstallShowsLevelOneTheBalanceAndTheStarsToWinFromTheFirstFrame) {
   EXPECT_EQ(TextAt(*main, "Panel/Head/Level/TxtLevel"), "1");
   EXPECT_EQ(TextAt(*main, "Panel/Head/Coin/TxtCoin"), "0");
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_FALSE(GreyShown(i));
+    EXPECT_TRUE(GreyShown(i)) << "grey stars say what there is to win";
     EXPECT_EQ(GoldAlpha(i), 0);
   }
   EXPECT_FALSE(NextShown());
   Data().IncomeExpensesMoney(250);
+  h.Seconds(0.3f);
+  const int midway = std::stoi(TextAt(*main, "Panel/Head/Coin/TxtCoin"));
+  EXPECT_GT(midway, 0) << "the balance counts up";
+  EXPECT_LT(midway, 250);
+  h.Seconds(0.4f);
   EXPECT_EQ(TextAt(*main, "Panel/Head/Coin/TxtCoin"), "250");
+}
+
+TEST_F(PanelMainTest, PopsFloatAPlusOneCountACombosAndShakeTheCameraBackToItsPlace) {
+  engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const engine::Vec3 home = camera->GetTransform().GetPosition();
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (engine::Transform* c : At(*main, "Panel")->GetTransform().Children())
+      if (c->GetObject().GetName() == "PopText" && !c->GetObject().IsDestroying())
+        out.push_back(c->GetObject().GetComponent<engine::Text>()->GetText());
+    return out;
+  };
+  PlayServices::Get().PopFeedback({0, 1, 0});
+  h.Seconds(0.1f);
+  EXPECT_GT((camera->GetTransform().GetPosition() - home).Magnitude(), 1e-4f) << "a little shake";
+  PlayServices::Get().PopFeedback({0.3f, 1, 0});
+  EXPECT_EQ(labels(), (std::vector<std::string>{"+1", "+1 ×2"}));
+  h.Seconds(1.0f);
+  PlayServices::Get().PopFeedback({0, 1, 0});
+  EXPECT_EQ(labels(), std::vector<std::string>{"+1"}) << "the earlier ones are gone and the combo ended";
+  h.Seconds(1.0f);
+  EXPECT_TRUE(labels().empty());
+  EXPECT_LT((camera->GetTransform().GetPosition() - home).Magnitude(), 1e-5f);
 }
 
 TEST_F(PanelMainTest, OneThenTwoStarsLightTheirGoldStarsAndShowTheNextButton) {
@@ -54,7 +83,7 @@ TEST_F(PanelMainTest, OneThenTwoStarsLightTheirGoldStarsAndShowTheNextButton) {
   EXPECT_TRUE(NextShown());
 
   Ui().GetStarLevel(-1);
-  EXPECT_FALSE(GreyShown(1));
+  EXPECT_TRUE(GreyShown(1));
   EXPECT_EQ(GoldAlpha(1), 0);
   EXPECT_FALSE(NextShown());
 }

@@ -96,6 +96,7 @@ TEST_F(StoreTest, LotteryHighlightsForTwoSecondsThenUnlocksOneSkinAndRaisesThePr
   EXPECT_EQ(Coins(), 100);
   EXPECT_EQ(LockedCount(*store), 7);
   EXPECT_EQ(Price(*store), "1000");
+  h.Seconds(0.7f);  // the balance counts down to what is left
   EXPECT_EQ(TextAt(*store, "Panel/Head/Coin/Text"), "100");
   EXPECT_EQ(SoundsPlayed(3), 1);
   for (int id = 2; id <= 9; ++id) EXPECT_FALSE(At(*store, Slot(id) + "/Lock/Light")->ActiveSelf());
@@ -180,6 +181,7 @@ TEST_F(StoreTest, VideoButtonsPay200OnlyWhenTheVideoIsWatched) {
   host->FinishVideo();
   h.Seconds(0.2f);
   EXPECT_EQ(Coins(), 200);
+  h.Seconds(0.7f);
   EXPECT_EQ(TextAt(*store, "Panel/Head/Coin/Text"), "200");
 }
 
