@@ -35,9 +35,7 @@ void Balloon::OnTriggerEnter(engine::Collider& other) {
   if (data.GetTogSound()) tools.PlayAudio(0, false, 1);
   if (data.GetTogShake()) AndroidInvoke::TuvoGame::Shock(1, 10);
   SetBSelfActive(false);
-  const engine::Vec3 popped = m_col ? m_col->GetTransform().GetPosition() : GetTransform().GetPosition();
-  GameEvents::Instance().BalloonPopped(popped);
-  tools.PopFeedback(popped);
+  GameEvents::Instance().BalloonPopped(m_col ? m_col->GetTransform().GetPosition() : GetTransform().GetPosition());
 
   std::vector<std::string> skin = StarLevelInfo::GetSkin(data.GetSelectID());
   if (skin.size() < 2) return;  // a skin id without an entry pops without an effect

@@ -44,9 +44,6 @@ class PlayServices : public Installed<PlayServices> {
   virtual engine::SceneObject* ShowEffect(const std::string& name, engine::Vec3 pos, engine::Vec3 rota,
                                           float lifeSeconds, engine::Transform* parent);
 
-  // A balloon popped here: the player sees it counted (nothing before the panels install).
-  virtual void PopFeedback(engine::Vec3 /*at*/) {}
-
   // Panel manager.
   virtual void UIGetStarLevel(int level);              // UIManager.GetStarLevel
   virtual void ShowPanelTips(const std::string& name);  // ShowPanel(name, panelLevel Tips)

@@ -5,7 +5,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
-#include "game/play/camera_shake.h"
 #include "game/play/main_mono_pictures.h"
 #include "game/play/resource_kind.h"
 #include "game/play/scrambler.h"
@@ -230,11 +229,6 @@ void ToolsManager::SetMandatoryCameraRota(engine::Vec3 rota) {
 void ToolsManager::SetMandatoryCameraLocalPos(engine::Vec3 pos) {
   if (CaH) CaH->SetMandatoryCameraLocalPos(pos);
 }
-void ToolsManager::ShakeCamera() {
-  // 0.18 s, about 0.04 world units: felt, not seen as a move.
-  if (CaH) CaH->Shake(0.18f, 0.04f / CameraShake::kUnitsPerStrength);
-}
-
 void ToolsManager::SetFieldOfView(float view, float time) {
   if (CaH) CaH->SetFieldOfView(view, time);
 }

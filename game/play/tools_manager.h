@@ -116,8 +116,6 @@ class ToolsManager {
   void SetMandatoryCameraRota(engine::Vec3 rota);
   void SetMandatoryCameraLocalPos(engine::Vec3 pos);
   void SetFieldOfView(float view, float time);
-  // A little camera shake for a hit (a few hundredths of a unit, under a fifth of a second).
-  void ShakeCamera();
   float GetFieldOfView();
   engine::Vec3 GetCameraPos();
   void SetCameraDepth(float depth);

@@ -1,9 +1,6 @@
 #include "game/ui/panel_main.h"
 
-#include "engine/core/time.h"
-#include "engine/render/camera.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/canvas.h"
 #include "game/data/data_manager.h"
 #include "game/data/frame_hooks.h"
 #include "game/play/balloon.h"
@@ -87,44 +84,6 @@ void PanelMain::UpdateCount() {
   m_nShownPopped = popped;
   m_nShownTotal = total;
   m_txtCount->SetText(std::to_string(popped) + "/" + std::to_string(total));
-}
-
-void PanelMain::ShowPop(engine::Vec3 world) {
-  constexpr double kComboSeconds = 0.45;
-  engine::Camera* camera = engine::Camera::Main();
-  engine::Canvas* canvas = m_panel ? engine::RootCanvasOf(*m_panel) : nullptr;
-  engine::Scene* scene = m_panel ? m_panel->GetObject().GetScene() : nullptr;
-  if (!camera || !canvas || !scene) return;
-  const double now = engine::Time::UnscaledNow();
-  m_nCombo = now - m_dLastPop <= kComboSeconds ? m_nCombo + 1 : 1;
-  m_dLastPop = now;
-
-  engine::SceneObject* label = scene->CreateObject("PopText", m_panel.Get());
-  auto* rect = label->AddComponent<engine::RectTransform>();
-  rect->SetSizeDelta({360, 90});
-  const engine::Vec2 at = canvas->FromScreen(camera->WorldToScreenPoint(world).xy()) + engine::Vec2(0, 60);
-  rect->SetAnchoredPosition(at);
-  auto* text = label->AddComponent<engine::Text>();
-  text->SetText(m_nCombo > 1 ? "+1 ×" + std::to_string(m_nCombo) : "+1");
-  text->fontSize = m_nCombo > 1 ? 56 : 48;
-  text->alignment = engine::TextAnchor::MiddleCenter;
-  text->color = m_nCombo > 2 ? engine::Color(0.78f, 0.16f, 0.25f, 1) : engine::Color(0.106f, 0.129f, 0.251f, 1);
-  text->raycastTarget = false;
-  // Up and away in 0.6 s, fading over the second half, then gone.
-  engine::Tweens::LocalMove(label->GetTransform(), label->GetTransform().GetLocalPosition() + engine::Vec3(0, 110, 0), 0.6f)
-      .SetLink(label);
-  engine::Ref<engine::Text> fading(text);
-  engine::Ref<engine::SceneObject> gone(label);
-  engine::Tweens::Float([fading] { return fading ? fading->color.a : 0.0f; },
-                        [fading](float a) {
-                          if (fading) fading->color.a = std::min(1.0f, a);
-                        },
-                        0, 0.6f)
-      .SetLink(label)
-      .OnComplete([gone] {
-        if (gone) gone->GetScene()->Destroy(gone.Get());
-      });
-  ToolsManager::Instance().ShakeCamera();
 }
 
 void PanelMain::RemoveAtAll() {

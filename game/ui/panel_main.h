@@ -33,8 +33,6 @@ class PanelMain : public BasePanel {
   void ResetDefault();
   // Redraws the coin count and the level number.
   void UpdateInfo();
-  // A pop seen: a "+1" floats up from the balloon's place; pops close together count a combo.
-  void ShowPop(engine::Vec3 world);
 
   // Button handlers.
   void ClickBtnSet();
@@ -63,8 +61,6 @@ class PanelMain : public BasePanel {
   CoinCounter m_coins;                   // draws m_txtCoin, counting to each new balance
   engine::Ref<engine::Text> m_txtCount;  // "popped/total" balloons, from the first frame
   int m_nShownPopped = -1, m_nShownTotal = -1;
-  int m_nCombo = 0;             // pops in a row, each within kComboSeconds of the last
-  double m_dLastPop = -1e9;     // unscaled time of the last pop
   std::array<engine::Ref<engine::SceneObject>, 3> m_arrGrayStar;  // grey placeholders
   std::array<engine::Ref<engine::Transform>, 3> m_arrGold;        // gold stars
   std::array<engine::Ref<engine::Image>, 3> m_arrImg;             // their images

@@ -9,10 +9,6 @@ namespace proQuillo {
 
 void PanelPlayServices::UIGetStarLevel(int level) { UIManager::Instance().GetStarLevel(level); }
 
-void PanelPlayServices::PopFeedback(engine::Vec3 at) {
-  if (auto main = UIManager::Instance().GetPanel<PanelMain>()) main->ShowPop(at);
-}
-
 void PanelPlayServices::ShowPanelTips(const std::string& name) {
   UIManager& ui = UIManager::Instance();
   if (name == "PanelGuidance" || name == UIManager::PanelName<PanelGuidance>()) {

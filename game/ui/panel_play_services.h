@@ -11,8 +11,6 @@ namespace proQuillo {
 class PanelPlayServices : public ToolsPlayServices {
  public:
   void UIGetStarLevel(int level) override;
-  // The in-level panel, when open, shows the pop.
-  void PopFeedback(engine::Vec3 at) override;
   // The guidance overlays are the only panels gameplay shows; another name is logged.
   void ShowPanelTips(const std::string& name) override;
   // A short name ("PanelGuidance1") or a full one ("proQuillo.PanelGuidance1").

@@ -1,7 +1,7 @@
 #include "platform/host/tuvo_game.h"
 
 #include <set>
-#include <string_view>
+#include <string>
 #include <type_traits>
 
 #include "engine/core/log.h"
@@ -14,24 +14,21 @@ namespace {
 constexpr const char* kNoVideoToast = "暂无视频广告，请稍后再试";
 constexpr float kRewardDelaySeconds = 0.1f;
 
-// Without a bridge the game calls the facade dozens of times a level; each kind of call
-// says so once, until a bridge is registered or taken away again.
-std::set<std::string, std::less<>>& SaidNoManager() {
-  static std::set<std::string, std::less<>> said;
+// Without a bridge the game calls the facade dozens of times a level; each kind of line is
+// written once, until a bridge is registered or taken away again.
+std::set<std::string>& SaidNoManager() {
+  static std::set<std::string> said;
   return said;
 }
-void NoManager(std::string_view line) {
-  if (SaidNoManager().emplace(line).second) engine::Log::Info(line);
-}
 
-// Runs call on the registered bridge; without one says so (once per kind) and returns
-// the fallback (nothing for operations without a result).
+// Runs call on the registered bridge; without one writes the operation's line (once a kind)
+// and returns the fallback (nothing for operations without a result).
 template <class Call, class... Fallback>
 auto Forward(const char* absentLine, Call call, Fallback... fallback) {
   using Result = std::invoke_result_t<Call, AndroidBridge&>;
   AndroidBridge* bridge = TuvoGame::GetManager();
   if (!bridge) {
-    NoManager(absentLine);
+    if (SaidNoManager().insert(absentLine).second) engine::Log::Info(absentLine);
     return Result(fallback...);
   }
   return call(*bridge);

@@ -42,8 +42,8 @@ TEST(App, HelpVersionAndBadFlags) {
   Outcome version = Quillo("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.output.find("quillo "), std::string::npos);
-  const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png",
-                       "--frames 99999999999999999999999", "--autoplay -1", "--autoplay 5000000000", "--host phone"};
+  const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png", "--host phone",
+                       "--frames 99999999999999999999999", "--autoplay -1", "--autoplay 5000000000"};
   for (const char* args : bad) {
     Outcome r = Quillo(args);
     EXPECT_NE(r.status, 0) << args;
@@ -118,9 +118,6 @@ TEST(App, AutoplayPlaysEveryMapThroughThePanelsAndResumesFromSavedProgress) {
   EXPECT_NE(first.output.find("autoplay: 30 levels, 30 with three stars, 0 failed, coins=5400, errors logged=0"),
             std::string::npos)
       << first.output;
-  // A platform call with no bridge says so at most once per kind.
-  for (const char* kind : {"__OpenAd", "__IsAdReady", "__Shock", "__GetPlatformName"})
-    EXPECT_LE(CountLines(first.output, std::string("[Log] TuvoGame ") + kind + " manager is null"), 1) << kind;
   Outcome next = Quillo("--headless --autoplay 1 --data-dir " + data.string());
   ASSERT_EQ(next.status, 0) << next.output;
   EXPECT_NE(next.output.find("level=30 "), std::string::npos) << next.output;

@@ -43,30 +43,6 @@ TEST_F(PanelMainTest, FreshInstallShowsLevelOneTheBalanceAndTheStarsToWinFromThe
   EXPECT_EQ(TextAt(*main, "Panel/Head/Coin/TxtCoin"), "250");
 }
 
-TEST_F(PanelMainTest, PopsFloatAPlusOneCountACombosAndShakeTheCameraBackToItsPlace) {
-  engine::Camera* camera = engine::Camera::Main();
-  ASSERT_NE(camera, nullptr);
-  const engine::Vec3 home = camera->GetTransform().GetPosition();
-  auto labels = [&] {
-    std::vector<std::string> out;
-    for (engine::Transform* c : At(*main, "Panel")->GetTransform().Children())
-      if (c->GetObject().GetName() == "PopText" && !c->GetObject().IsDestroying())
-        out.push_back(c->GetObject().GetComponent<engine::Text>()->GetText());
-    return out;
-  };
-  PlayServices::Get().PopFeedback({0, 1, 0});
-  h.Seconds(0.1f);
-  EXPECT_GT((camera->GetTransform().GetPosition() - home).Magnitude(), 1e-4f) << "a little shake";
-  PlayServices::Get().PopFeedback({0.3f, 1, 0});
-  EXPECT_EQ(labels(), (std::vector<std::string>{"+1", "+1 ×2"}));
-  h.Seconds(1.0f);
-  PlayServices::Get().PopFeedback({0, 1, 0});
-  EXPECT_EQ(labels(), std::vector<std::string>{"+1"}) << "the earlier ones are gone and the combo ended";
-  h.Seconds(1.0f);
-  EXPECT_TRUE(labels().empty());
-  EXPECT_LT((camera->GetTransform().GetPosition() - home).Magnitude(), 1e-5f);
-}
-
 TEST_F(PanelMainTest, OneThenTwoStarsLightTheirGoldStarsAndShowTheNextButton) {
   Ui().GetStarLevel(1);
   EXPECT_TRUE(GreyShown(1) && GreyShown(2) && GreyShown(3));
