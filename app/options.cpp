@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "network/online_config.h"
+
 #ifndef QUILLO_VERSION
 #define QUILLO_VERSION "0.0.0"
 #endif
@@ -42,6 +44,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   app.add_option("--scripts", o.scriptsDir, "Run the Lua scripts of this folder (read at start)")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
+  app.add_option("--rankings-server", o.rankingsServer, "Rankings server to use (http:// or https://)")
+      ->type_name("URL")
+      ->check([](const std::string& url) {
+        return Network::ServerUrl(url) ? std::string() : "not an http:// or https:// URL: " + url;
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

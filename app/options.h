@@ -18,6 +18,7 @@ struct Options {
   std::string host = "desktop";        // the host bridge: desktop, jni or none
   bool crashReports = false;           // list the queued crash reports and quit
   std::optional<std::string> scriptsDir;  // Lua scripts from this folder instead of content/ScriptsLua
+  std::optional<std::string> rankingsServer;  // base URL of the rankings server (overrides online.json)
 };
 
 // Parses argv; on --help or --version prints and sets exitCode 0, on a bad flag prints a

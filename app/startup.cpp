@@ -13,6 +13,7 @@
 #include "app/host_setup.h"
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
+#include "network/online_config.h"
 #include "platform/native/crash_reports.h"
 #include "platform/native/sdk_loader.h"
 #include "hotfix/main_lua_enter.h"
@@ -20,6 +21,13 @@
 namespace quillo {
 
 namespace {
+// Where the online clients go: online.json in the data folder, the flag above it.
+void ApplyOnlineConfig(const Options& options, const std::string& dataFolder) {
+  Network::OnlineConfig config = Network::OnlineConfig::Load(dataFolder);
+  if (options.rankingsServer) config.rankingsServer = Network::ServerUrl(*options.rankingsServer).value_or("");
+  config.Apply();
+}
+
 int PrintCrashReports() {
   std::vector<std::string> reports = tuvogame::CrashReports::List();
   std::cout << reports.size() << " crash report(s) in " << tuvogame::CrashReports::QueueFolder() << "\n";
@@ -43,6 +51,7 @@ int RunGame(const Options& options) {
   if (options.seed) engine::Random::Global().Seed(*options.seed);
   if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
   if (options.crashReports) return PrintCrashReports();
+  ApplyOnlineConfig(options, data.string());
 
   RegisterEngineComponents();
   engine::Engine eng;

@@ -44,6 +44,7 @@ endfunction()
 quillo_install_program(quillo quillo.6)
 quillo_install_program(quillo-levels quillo-levels.6)
 quillo_install_program(quillo-bundle quillo-bundle.1)
+quillo_install_program(quillo-rankd quillo-rankd.1)
 
 # Content: everything the game reads at run time. Bundles/ holds the sources of the archives,
 # which are built into the packaged folder; it is not needed to play.

@@ -25,6 +25,9 @@ enum class WebMethod { Get, Post, Put, Delete, Head };
 // Form fields in the order they are sent.
 using WebForm = std::vector<std::pair<std::string, std::string>>;
 
+// A text percent-encoded for a query value or a form field (every byte but A-Z a-z 0-9 - . _ ~).
+std::string PercentEncode(const std::string& text);
+
 // Decoded pixels, rows top to bottom, 4 bytes a pixel.
 struct WebImage {
   int width = 0;

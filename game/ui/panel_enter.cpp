@@ -3,6 +3,7 @@
 #include "game/data/data_manager.h"
 #include "game/ui/panel_hub.h"
 #include "game/ui/panel_main.h"
+#include "game/ui/panel_rank.h"
 #include "game/ui/panel_setting.h"
 #include "game/ui/panel_store.h"
 #include "game/ui/panel_widgets.h"
@@ -23,6 +24,7 @@ void PanelEnter::OnInit() {
   m_btnSet = FindWidget<engine::Button>(panel, "BtnSet");
   m_btnStore = FindWidget<engine::Button>(panel, "BtnStore");
   m_btnBegin = FindWidget<engine::Button>(panel, "BtnBegin");
+  m_btnRank = FindWidget<engine::Button>(panel, "BtnRank");
   m_togAccess = FindWidget<engine::Toggle>(panel, "Toggle");
   if (engine::Ref<engine::Transform> notice = FindTran(panel, "Notice")) m_objNotice = &notice->GetObject();
   m_btnYS = FindWidget<engine::Button>(panel, "Toggle/BtnYS");
@@ -42,6 +44,7 @@ void PanelEnter::AddEvent() {
   if (m_btnSet) m_btnSet->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickSetBtn));
   if (m_btnStore) m_btnStore->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickStoreBtn));
   if (m_btnBegin) m_btnBegin->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickBeginBtn));
+  if (m_btnRank) m_btnRank->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnYS) m_btnYS->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickYS));
   if (m_btnXY) m_btnXY->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickXY));
   if (m_btnMore) m_btnMore->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickMore));
@@ -52,6 +55,7 @@ void PanelEnter::RemoveAtAll() {
   if (m_btnSet) m_btnSet->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickSetBtn));
   if (m_btnStore) m_btnStore->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickStoreBtn));
   if (m_btnBegin) m_btnBegin->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickBeginBtn));
+  if (m_btnRank) m_btnRank->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnYS) m_btnYS->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickYS));
   if (m_btnXY) m_btnXY->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickXY));
   if (m_btnMore) m_btnMore->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickMore));
@@ -83,6 +87,8 @@ void PanelEnter::ClickSetBtn() {
   TuvoGame::OpenAdInters();
   UIManager::Instance().ShowPanel<PanelSetting>(panelLevel::Normal);
 }
+
+void PanelEnter::ClickRankBtn() { UIManager::Instance().ShowPanel<PanelRank>(panelLevel::Normal); }
 
 void PanelEnter::ClickYS() { TuvoGame::ShowPrivacyPolicy(); }
 void PanelEnter::ClickXY() { TuvoGame::ShowUserAgreement(); }
