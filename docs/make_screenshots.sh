@@ -29,6 +29,6 @@ shot en/loading --frames 20
 shot en/lobby --frames 200
 shot en/level --autoplay 1 --frames 215
 shot en/success --autoplay 1 --frames 470
-for panel in PanelFaild PanelStore PanelSetting PanelGuidance PanelGuidance1; do shot "en/$panel" --show "$panel" --frames 40; done
+for panel in PanelFaild PanelStore PanelSetting PanelRank PanelGuidance PanelGuidance1; do shot "en/$panel" --show "$panel" --frames 40; done
 export LANGUAGE=zh
 shot zh/PanelSetting --show PanelSetting --frames 40

@@ -64,6 +64,26 @@ const std::string& Locale::Translate(const std::string& source) const {
   return it == entries.end() ? source : it->second;
 }
 
+std::string Locale::Format(const std::string& pattern, const std::vector<std::string>& values) const {
+  const std::string& shown = Translate(pattern);
+  std::string out;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    size_t close = shown[i] == '{' ? shown.find('}', i) : std::string::npos;
+    if (close != std::string::npos && close > i + 1 && close - i <= 3 &&
+        std::all_of(shown.begin() + static_cast<long>(i) + 1, shown.begin() + static_cast<long>(close),
+                    [](char c) { return c >= '0' && c <= '9'; })) {
+      size_t index = std::stoul(shown.substr(i + 1, close - i - 1));
+      if (index < values.size()) {
+        out += values[index];
+        i = close;
+        continue;
+      }
+    }
+    out += shown[i];
+  }
+  return out;
+}
+
 namespace {
 // "en_GB.UTF-8@euro" -> "en_GB", then "en".
 std::vector<std::string> Candidates(std::string locale) {

@@ -8,6 +8,7 @@
 //   Locale: the process-wide language. The source language (the texts as the content and the
 //   code write them) needs no file; any other language "xx" is <content>/Locale/xx.po. Texts
 //   with no entry stay as they are, so numbers and names pass through untouched.
+//   Format: a translated pattern with numbered places for names and numbers
 //   LanguageFromEnvironment: the language the system locale asks for, in gettext's order
 //
 // CONFIGURED WITH
@@ -64,6 +65,10 @@ class Locale {
 
   // What a player reads for a source text: its translation, or the text itself.
   const std::string& Translate(const std::string& source) const;
+  // A text put together from a pattern and values: the pattern's translation with "{0}",
+  // "{1}", ... replaced by the values, which are not translated ("第{0}关" -> "Level 12").
+  // A label showing it keeps it until it is put together again.
+  std::string Format(const std::string& pattern, const std::vector<std::string>& values) const;
   // The table of the current language (empty for the source language).
   const StringTable& Table() const { return table_; }
   // Counts language switches, so a cache of shown texts knows when to look again.

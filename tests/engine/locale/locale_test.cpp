@@ -15,7 +15,8 @@ class LocaleTest : public ::testing::Test {
  protected:
   LocaleTest() {
     std::filesystem::create_directories(h.DataDir() / "content" / "Locale");
-    Write("en.po", "msgid \"\"\nmsgstr \"X-Language-Name: English\\n\"\n\nmsgid \"设置\"\nmsgstr \"Settings\"\n");
+    Write("en.po", "msgid \"\"\nmsgstr \"X-Language-Name: English\\n\"\n\nmsgid \"设置\"\nmsgstr \"Settings\"\n\n"
+                   "msgid \"第{0}名  第{1}关\"\nmsgstr \"Level {1}, place {0}\"\n");
     Write("fr.po", "msgid \"\"\nmsgstr \"X-Language-Name: Français\\n\"\n\nmsgid \"设置\"\nmsgstr \"Réglages\"\n");
     Write("broken.po", "msgid \"设置\"\n");
     Write("notes.txt", "not a catalogue");
@@ -69,6 +70,21 @@ TEST_F(LocaleTest, ListsTheLanguagesTheContentHasWithTheirOwnNames) {
   EXPECT_EQ(locale.NativeName("fr"), "Français");
   ASSERT_TRUE(locale.SetLanguage("fr"));
   EXPECT_EQ(locale.NativeName("en"), "English") << "read from its own file while another is shown";
+}
+
+TEST_F(LocaleTest, APatternIsTranslatedAndItsPlacesFilledWithTheValuesAsTheyAre) {
+  struct Case { const char* language; const char* pattern; std::vector<std::string> values; const char* shown; };
+  const Case cases[] = {
+      {"zh", "第{0}名  第{1}关", {"3", "12"}, "第3名  第12关"},
+      {"en", "第{0}名  第{1}关", {"3", "12"}, "Level 12, place 3"},   // the translation orders the places
+      {"en", "我：{0}", {"设置"}, "我：设置"},                          // no entry; a value is never translated
+      {"en", "{0}{0} {1}", {"a"}, "aa {1}"},                             // a place with no value stays
+      {"en", "{x} {} {12345} {", {"a"}, "{x} {} {12345} {"},           // not places
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(locale.SetLanguage(c.language));
+    EXPECT_EQ(locale.Format(c.pattern, c.values), c.shown) << c.language << " " << c.pattern;
+  }
 }
 
 TEST(LanguageFromEnvironment, FollowsTheOrderGettextReadsTheLocaleIn) {

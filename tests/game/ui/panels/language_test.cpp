@@ -167,6 +167,17 @@ TEST_F(LanguageTest, EveryPanelsTextsFitTheirBoxesInEveryLanguageOnTallAndWideSc
             CheckPanel(name, context + " tip", faults);
           }
         }
+        if (name == "PanelRank") {
+          // The longest place and level the board shows, beside a name of eight letters.
+          const engine::Locale& l = engine::Locale::Get();
+          auto rank = Ui().GetPanel("proQuillo.PanelRank");
+          auto* score = Widget<engine::Text>(*rank, "Panel/Board/List/Row0/Score");
+          auto* mine = Widget<engine::Text>(*rank, "Panel/Board/Mine/Text");
+          ASSERT_TRUE(score && mine);
+          score->SetText(l.Format("第{0}关", {"999"}));
+          mine->SetText(l.Format("我：{0}  {1}", {"Player01", l.Format("第{0}名  第{1}关", {"9999", "999"})}));
+          CheckPanel(name, context + " board", faults);
+        }
         if (name == "PanelSetting") {
           auto* label = Widget<engine::Text>(*Ui().GetPanel<PanelSetting>(), "Panel/Set/Header/BtnLanguage/Text");
           ASSERT_NE(label, nullptr);
