@@ -21,8 +21,9 @@ shot lobby --frames 200
 shot level --autoplay 1 --frames 215
 shot success --autoplay 1 --frames 470
 shot store --show PanelStore --frames 30
-# Every screen in English, as a first run on an English system shows it, and the settings
-# panel (the one the language button changed) in Chinese too.
+# Every screen in English, as a first run on an English system shows it, and in Chinese the
+# screens this work changed: the settings panel (its language button), the lobby and the
+# rankings panel (their colours).
 mkdir -p docs/en docs/zh
 export LANGUAGE=en
 shot en/loading --frames 20
@@ -31,4 +32,5 @@ shot en/level --autoplay 1 --frames 215
 shot en/success --autoplay 1 --frames 470
 for panel in PanelFaild PanelStore PanelSetting PanelRank PanelGuidance PanelGuidance1; do shot "en/$panel" --show "$panel" --frames 40; done
 export LANGUAGE=zh
-shot zh/PanelSetting --show PanelSetting --frames 40
+shot zh/lobby --frames 200
+for panel in PanelSetting PanelRank; do shot "zh/$panel" --show "$panel" --frames 40; done
