@@ -76,6 +76,9 @@ class PanelMain : public BasePanel {
   // Frame hook: keeps the balloon count in step with the pops.
   void UpdateCount();
   void ShowStar(int index);
+  // A text effect of the won stars across the screen, for kStarBannerSeconds.
+  void ShowStarBanner(int stars);
+  static constexpr float kStarBannerSeconds = 1.2f;
   void ShowNextGo(bool show);
   void ThreeStarEnding();
 };
