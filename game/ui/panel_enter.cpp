@@ -1,6 +1,7 @@
 #include "game/ui/panel_enter.h"
 
 #include "game/data/data_manager.h"
+#include "game/play/customs_handle.h"
 #include "game/ui/panel_hub.h"
 #include "game/ui/panel_main.h"
 #include "game/ui/panel_rank.h"
@@ -31,6 +32,9 @@ void PanelEnter::OnInit() {
   m_btnXY = FindWidget<engine::Button>(panel, "Toggle/BtnXY");
   m_btnMore = FindWidget<engine::Button>(panel, "BtnMore");
   m_txtCoin = FindWidget<engine::Text>(panel, "Coin/TxtCoin");
+  m_txtProgress = FindWidget<engine::Text>(panel, "Progress");
+  if (m_txtProgress && PanelHub::Get().CH())
+    m_txtProgress->SetText("当前进度：第 " + std::to_string(PanelHub::Get().CH()->CurLevel + 1) + " 关");
 
   if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
   m_bIsAccess = true;

@@ -33,6 +33,7 @@ class PanelEnter : public BasePanel {
   engine::Ref<engine::Toggle> m_togAccess;  // agreement to the privacy policy and user agreement
   engine::Ref<engine::Button> m_btnYS, m_btnXY, m_btnMore;
   engine::Ref<engine::Text> m_txtCoin;
+  engine::Ref<engine::Text> m_txtProgress;  // the level the begin button starts
   bool m_bIsAccess = false;                 // mirror of the agreement toggle
   engine::Ref<engine::SceneObject> m_objNotice;  // says why begin waits for the agreement
 

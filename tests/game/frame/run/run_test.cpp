@@ -1,5 +1,6 @@
 // The whole game, headless, as a player meets it: start-up, the lobby, a level, a throw and
 // its end, with the real scene, content, panels and physics.
+#include "engine/ui/text.h"
 #include "run_fixture.h"
 
 namespace quillo::test {
@@ -26,6 +27,13 @@ TEST_F(GameRun, FreshInstallIsSeededAndTheLoadingPanelOpensTheLobby) {
   EXPECT_FALSE(Open("PanelLoading"));
   EXPECT_TRUE(Open("PanelEnter"));
   EXPECT_EQ(h.Count(engine::LogLevel::Error), 0) << h.Logs().back().message;
+}
+
+TEST_F(GameRun, TheLobbyShowsTheLevelThatBeginStarts) {
+  ReachLobby(4);
+  engine::SceneObject* progress = h.Scene().Find(Path("PanelEnter", "Progress"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->GetComponent<engine::Text>()->GetText(), "当前进度：第 5 关");
 }
 
 TEST_F(GameRun, FirstOneSecondTickComesOneSecondAfterStartUp) {
