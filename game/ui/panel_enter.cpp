@@ -1,5 +1,6 @@
 #include "game/ui/panel_enter.h"
 
+#include "engine/locale/locale.h"
 #include "game/data/data_manager.h"
 #include "game/play/customs_handle.h"
 #include "game/ui/panel_hub.h"
@@ -34,7 +35,7 @@ void PanelEnter::OnInit() {
   m_txtCoin = FindWidget<engine::Text>(panel, "Coin/TxtCoin");
   m_txtProgress = FindWidget<engine::Text>(panel, "Progress");
   if (m_txtProgress && PanelHub::Get().CH())
-    m_txtProgress->SetText("当前进度：第 " + std::to_string(PanelHub::Get().CH()->CurLevel + 1) + " 关");
+    m_txtProgress->SetText(engine::Locale::Get().Format("当前进度：第 {0} 关", {std::to_string(PanelHub::Get().CH()->CurLevel + 1)}));
 
   if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
   m_bIsAccess = true;

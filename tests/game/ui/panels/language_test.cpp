@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = QUILLO_SOURCE_DIR;
 
-// Where the sources that show texts live: the panels, gameplay, the hub and the host bridge
-// (its toasts and the desktop host's stand-in screens).
+// Where the sources that show texts live: the panels, gameplay, the hub, the update stage's
+// screens and the host bridge (its toasts and the desktop host's stand-in screens).
 std::vector<FoundText> CodeTexts() {
   std::vector<FoundText> all;
-  for (const char* folder : {"game/ui", "game/play", "game/frame", "platform/host"}) {
+  for (const char* folder : {"game/ui", "game/play", "game/frame", "platform/host", "hotfix"}) {
     auto found = ShownLiterals(kSource / folder);
     for (auto& f : found) f.where = std::string(folder) + "/" + f.where;
     all.insert(all.end(), found.begin(), found.end());
@@ -75,6 +75,7 @@ TEST(EnglishCatalogue, TheFinderSeesShownTextsAndSkipsLogLinesAndComments) {
                                   "  ShowTip(\"金币不足~\"); /* 块注释 */\n"
                                   "  const std::string t = \"提示\\n第二行\";\n"
                                   "  char q = '\"'; Label(\"English only\");\n"
+                                  "  Fetch(url,\n      \"加载出错\");  // (logged) the error line's prefix\n"
                                   "}\n";
   auto found = ShownLiterals(dir);
   fs::remove_all(dir);

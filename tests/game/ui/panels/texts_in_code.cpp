@@ -105,6 +105,9 @@ std::vector<FoundText> ShownLiterals(const fs::path& root) {
       begin = begin == std::string::npos ? 0 : begin + 1;
       size_t end = std::min(code.find(';', lit.at), code.size());
       if (std::regex_search(code.substr(begin, end - begin), logCall)) continue;
+      // A text handed on to be logged says so on its line: "// (logged) ...".
+      const size_t lineEnd = std::min(src.find('\n', lit.at), src.size());
+      if (src.substr(lit.at, lineEnd - lit.at).find("// (logged)") != std::string::npos) continue;
       const auto line = 1 + std::count(src.begin(), src.begin() + static_cast<long>(lit.at), '\n');
       out.push_back({text, fs::relative(e.path(), root).string() + ":" + std::to_string(line)});
     }

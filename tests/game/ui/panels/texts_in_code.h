@@ -21,7 +21,8 @@ bool HasChinese(const std::string& text);
 std::vector<FoundText> TemplateTexts(const std::filesystem::path& root);
 
 // Every Chinese string literal in the .h/.cpp files below root whose statement does not write
-// to the log (engine::Log::..., LogMag::Log). Comments are skipped.
+// to the log (engine::Log::..., LogMag::Log) and whose line does not end in a comment
+// "// (logged) ..." (a text handed on to be logged elsewhere). Comments are skipped.
 std::vector<FoundText> ShownLiterals(const std::filesystem::path& root);
 
 }  // namespace proQuillo::paneltest
