@@ -28,6 +28,7 @@ shot store --show PanelStore --frames 30
 # rankings panel (their colours).
 mkdir -p docs/en docs/zh
 export LANGUAGE=en
+shot en/title --update ask --frames 40
 shot en/loading --frames 20
 shot en/lobby --frames 200
 shot en/level --autoplay 1 --frames 215

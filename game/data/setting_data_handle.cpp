@@ -11,6 +11,11 @@ void SettingDataHandle::Init() {
   m_togMusic = store.GetInt(PlayerKeys::TogMusic);
   m_togSound = store.GetInt(PlayerKeys::TogSound);
   m_togShake = store.GetInt(PlayerKeys::TogShake);
+  m_strLanguage = ApplyStoredLanguage();
+}
+
+std::string SettingDataHandle::ApplyStoredLanguage() {
+  auto& store = engine::SettingsStore::Get();
   engine::Locale& locale = engine::Locale::Get();
   std::string language = store.GetString(PlayerKeys::Language);
   if (language.empty())
@@ -18,8 +23,8 @@ void SettingDataHandle::Init() {
   // A stored language the content no longer has falls back to Chinese, and is kept in the
   // store untouched in case its file comes back.
   if (!locale.SetLanguage(language)) locale.SetLanguage(engine::Locale::kSourceLanguage);
-  m_strLanguage = locale.Language();
-  if (store.GetString(PlayerKeys::Language).empty()) store.SetString(PlayerKeys::Language, m_strLanguage);
+  if (store.GetString(PlayerKeys::Language).empty()) store.SetString(PlayerKeys::Language, locale.Language());
+  return locale.Language();
 }
 
 void SettingDataHandle::SetLanguage(const std::string& language) {

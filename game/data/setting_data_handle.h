@@ -12,6 +12,10 @@ class SettingDataHandle {
   // existed) the system locale chooses one of the languages the content has, Chinese when it
   // names none of them, and that choice is stored. The language is applied to the interface.
   void Init();
+  // The language part of Init on its own, for start-up to run before the first screen (the
+  // update stage comes before the game's data is read): the stored language, or the system
+  // locale's stored as the choice, applied to the interface. Gives the language shown.
+  static std::string ApplyStoredLanguage();
 
   // True when the stored value is non-zero.
   bool GetTogMusic() const { return m_togMusic != 0; }

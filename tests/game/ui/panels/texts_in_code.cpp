@@ -3,6 +3,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,12 @@ std::string ReadFile(const fs::path& p) {
 }
 
 void Walk(const nlohmann::json& node, const std::string& path, const std::string& file, std::vector<FoundText>& out) {
+  if (node.is_array()) {
+    for (const auto& n : node) Walk(n, path, file, out);
+    return;
+  }
   if (!node.is_object()) return;
+  if (auto objects = node.find("objects"); objects != node.end()) Walk(*objects, path, file, out);  // a scene
   const std::string here = path + "/" + node.value("name", std::string("?"));
   if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
     for (const auto& c : *comps)
@@ -58,7 +64,9 @@ std::vector<FoundText> TemplateTexts(const fs::path& root) {
   std::vector<FoundText> out;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     if (e.path().extension() != ".json") continue;
-    auto json = nlohmann::json::parse(ReadFile(e.path()), nullptr, false);
+    // Scenes open with comments, as the engine's reader allows.
+    auto json = nlohmann::json::parse(ReadFile(e.path()), nullptr, false, true);
+    if (json.is_discarded()) throw std::runtime_error("not JSON: " + e.path().string());
     Walk(json, "", fs::relative(e.path(), root).string(), out);
   }
   return out;

@@ -16,8 +16,9 @@ struct FoundText {
 // True when the text has Chinese characters or full-width punctuation.
 bool HasChinese(const std::string& text);
 
-// Every Text component's text in the JSON files below root that is shown through the string
-// table (its "localize" field is not false).
+// Every Text component's text in the JSON files below root (templates and scenes) that is
+// shown through the string table (its "localize" field is not false). A file that is not
+// JSON throws.
 std::vector<FoundText> TemplateTexts(const std::filesystem::path& root);
 
 // Every Chinese string literal in the .h/.cpp files below root whose statement does not write
