@@ -29,11 +29,11 @@ shot store --show PanelStore --frames 30
 mkdir -p docs/en docs/zh
 export LANGUAGE=en
 shot en/title --update ask --frames 40
-shot en/loading --frames 20
-shot en/lobby --frames 200
-shot en/level --autoplay 1 --frames 215
-shot en/success --autoplay 1 --frames 470
+shot en/loading --update download --frames 60
+shot en/lobby --update download --frames 240
+shot en/level --autoplay 1 --frames 255
+shot en/success --autoplay 1 --frames 510
 for panel in PanelFaild PanelStore PanelSetting PanelRank PanelGuidance PanelGuidance1; do shot "en/$panel" --show "$panel" --frames 40; done
 export LANGUAGE=zh
-shot zh/lobby --frames 200
+shot zh/lobby --update download --frames 240
 for panel in PanelSetting PanelRank; do shot "zh/$panel" --show "$panel" --frames 40; done
