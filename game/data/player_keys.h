@@ -16,6 +16,7 @@ inline constexpr const char* Language = "Language";           // text: interface
 inline constexpr const char* MyParameter1 = "MyParameter1";   // int: index of the map being played
 inline constexpr const char* MyParameter2 = "MyParameter2";   // int: spare counter
 inline constexpr const char* MaxRoundCount = "MaxRoundCount"; // int: highest level reached
+inline constexpr const char* LevelStars = "LevelStars";       // text: best stars per level, a digit each
 inline constexpr const char* BGSoundSwitch = "BGSoundSwitch"; // text: "false" silences music
 inline constexpr const char* FMouseSwitch = "FMouseSwitch";   // text: "false" silences sound effects
 inline constexpr const char* UnrealUid = "UnrealUid";         // text: rankings identity

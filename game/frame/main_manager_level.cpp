@@ -5,6 +5,7 @@
 #include "engine/core/app_paths.h"
 #include "engine/render/camera.h"
 #include "game/data/data_manager.h"
+#include "game/data/level_stars.h"
 #include "game/frame/main_manager.h"
 #include "game/frame/main_mono.h"
 #include "game/play/balloon_handler.h"
@@ -141,6 +142,7 @@ void MainManager::OnSawToothBoundOutdary() {
 }
 
 void MainManager::GetStarLevel(int star) {
+  if (CH) LevelStars::Record(CH->CurLevel, star);
   if (SC) SC->GetStarLevel(star);
 }
 void MainManager::SawToothStopMove() {

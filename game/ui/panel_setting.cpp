@@ -29,6 +29,7 @@ void PanelSetting::OnInit() {
   if (m_togMusic) m_togMusic->SetIsOn(m_bIsOpenMusic);
   if (m_togSoundEffect) m_togSoundEffect->SetIsOn(m_bIsOpenSound);
   if (m_togShake) m_togShake->SetIsOn(m_bIsOpenShake);
+  for (const auto& toggle : {m_togMusic, m_togSoundEffect, m_togShake}) DrawSwitch(toggle);
   ShowLanguageBtn();
   BannerCheck();
 }
@@ -60,6 +61,7 @@ void PanelSetting::ClickCloseBtn() {
 }
 
 void PanelSetting::MusicValueChange(bool on) {
+  DrawSwitch(m_togMusic);
   if (on == m_bIsOpenMusic) return;
   m_bIsOpenMusic = on;
   ToolsManager::Instance().SwitchBgAudio(on);
@@ -67,6 +69,7 @@ void PanelSetting::MusicValueChange(bool on) {
 }
 
 void PanelSetting::SoundValueChange(bool on) {
+  DrawSwitch(m_togSoundEffect);
   if (!on) ToolsManager::Instance().StopAudtioAtAll();
   if (on == m_bIsOpenSound) return;
   m_bIsOpenSound = on;
@@ -74,6 +77,7 @@ void PanelSetting::SoundValueChange(bool on) {
 }
 
 void PanelSetting::ShakeValueChange(bool on) {
+  DrawSwitch(m_togShake);
   if (on == m_bIsOpenShake) return;
   m_bIsOpenShake = on;
   DataManager::Instance().SetTogShake(on ? 1 : 0);

@@ -102,6 +102,7 @@ void PanelStore::BeginUnlock() {
     last->SetLock(false);
     SetLockStateData(last->GetID() - 1);
     DataManager::Instance().IncomeExpensesMoney(-m_nNeedCoin);
+    CelebrateUnlock(*last);
   } else if (m_lisSkinlock.size() >= 2) {
     count = static_cast<int>(m_lisSkinlock.size());
     lastItem = nullptr;
@@ -148,6 +149,16 @@ void PanelStore::EndLuckDraw() {
   if (m_txtBtn500) {
     m_nNeedCoin += m_nCoin1;
     m_txtBtn500->SetText(std::to_string(m_nNeedCoin));
+  }
+  CelebrateUnlock(*won);
+}
+
+void PanelStore::CelebrateUnlock(ItemSkin& won) {
+  // The new skin is put on at once, and its card jumps to say so.
+  OnValueChange(won.GetID());
+  if (engine::Transform* card = won.m_tran.Get()) {
+    card->SetLocalScale(engine::Vec3(1.25f, 1.25f, 1.25f));
+    engine::Tweens::Scale(*card, 1.0f, 0.5f).SetLink(&card->GetObject());
   }
 }
 

@@ -70,6 +70,8 @@ class PanelStore : public BasePanel {
   void LuckDraw();
   void EndLuckDraw();
   bool SetLockStateData(int index);
+  // A won skin: selected, and its card pops up and settles.
+  void CelebrateUnlock(ItemSkin& won);
   void ShowTip(const std::string& text);
   void DrawBalance();
 };

@@ -2,6 +2,7 @@
 // the in-level buttons, three stars and the go button, a failure and the again button, the
 // first drag closing the guidance and the third level's hint.
 #include "engine/ui/text.h"
+#include "game/data/level_stars.h"
 #include "run_fixture.h"
 
 namespace quillo::test {
@@ -69,6 +70,7 @@ TEST_F(Flow, ThreeStarsOpenTheSuccessPanelAndGoBuildsTheNextLevelAndPays) {
   EXPECT_FALSE(Open("PanelGuidance")) << "the first drag closes the guidance";
   FramesUntil([&] { return Saw().m_curState == SawToothState::Stop; }, 10);
   ASSERT_EQ(MainManager::Instance().BH->GetCurStarLevel(), proQuillo::StarLevel::Three);
+  EXPECT_EQ(proQuillo::LevelStars::Best(0), 3) << "the best stars of the level are kept";
   EXPECT_FALSE(Open("PanelSuccess"));
   h.Frames(1);
   const int popped = std::stoi(count());

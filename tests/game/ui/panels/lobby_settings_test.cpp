@@ -117,13 +117,22 @@ TEST_F(SettingsTest, SoundOffStopsEverySoundAndIsStored) {
   EXPECT_FALSE(Data().GetTogSound());
 }
 
-TEST_F(SettingsTest, VibrationSwitchIsStoredBothWays) {
+TEST_F(SettingsTest, VibrationSwitchIsStoredBothWaysAndItsKnobAndLabelShowTheState) {
   auto s = Open();
-  Tap(*s, "Panel/Set/Label3/TogShake");
+  const std::string tog = "Panel/Set/Label3/TogShake";
+  auto shows = [&](bool on) {
+    EXPECT_EQ(Widget<engine::RectTransform>(*s, tog + "/Knob")->GetAnchoredPosition().x, on ? 50 : -50);
+    EXPECT_EQ(At(*s, tog + "/OnText")->ActiveSelf(), on);
+    EXPECT_EQ(At(*s, tog + "/Off")->ActiveSelf(), !on);
+  };
+  shows(true);
+  Tap(*s, tog);
   EXPECT_EQ(engine::SettingsStore::Get().GetInt("TogShake"), 0);
-  Tap(*s, "Panel/Set/Label3/TogShake");
+  shows(false);
+  Tap(*s, tog);
   EXPECT_EQ(engine::SettingsStore::Get().GetInt("TogShake"), 1);
   EXPECT_TRUE(Data().GetTogShake());
+  shows(true);
 }
 
 TEST_F(SettingsTest, SettingsOverTheLevelLeaveTheLevelAsItWas) {
