@@ -56,9 +56,9 @@ void PanelEnter::AddEvent() {
   if (m_btnSet) m_btnSet->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickSetBtn));
   if (m_btnStore) m_btnStore->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickStoreBtn));
   if (m_btnBegin) m_btnBegin->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickBeginBtn));
-  if (m_btnRank) m_btnRank->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnPrev) m_btnPrev->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickPrev));
   if (m_btnNext) m_btnNext->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickNext));
+  if (m_btnRank) m_btnRank->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnYS) m_btnYS->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickYS));
   if (m_btnXY) m_btnXY->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickXY));
   if (m_btnMore) m_btnMore->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickMore));
@@ -69,9 +69,9 @@ void PanelEnter::RemoveAtAll() {
   if (m_btnSet) m_btnSet->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickSetBtn));
   if (m_btnStore) m_btnStore->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickStoreBtn));
   if (m_btnBegin) m_btnBegin->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickBeginBtn));
-  if (m_btnRank) m_btnRank->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnPrev) m_btnPrev->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickPrev));
   if (m_btnNext) m_btnNext->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickNext));
+  if (m_btnRank) m_btnRank->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnYS) m_btnYS->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickYS));
   if (m_btnXY) m_btnXY->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickXY));
   if (m_btnMore) m_btnMore->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickMore));

@@ -43,7 +43,7 @@ TEST(App, HelpVersionAndBadFlags) {
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.output.find("quillo "), std::string::npos);
   const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png", "--host phone",
-                       "--frames 99999999999999999999999", "--autoplay -1", "--autoplay 5000000000", "--update later"};
+                       "--update later", "--frames 99999999999999999999999", "--autoplay -1", "--autoplay 5000000000"};
   for (const char* args : bad) {
     Outcome r = Quillo(args);
     EXPECT_NE(r.status, 0) << args;
