@@ -13,6 +13,7 @@
 #include "app/engine_setup.h"
 #include "app/host_setup.h"
 #include "engine/input/input.h"
+#include "game/data/setting_data_handle.h"
 #include "game/ui/panel_by_name.h"
 #include "hotfix/content_server_setting.h"
 #include "hotfix/hot_fix_manager.h"
@@ -56,6 +57,7 @@ int RunGame(const Options& options) {
   Hotfix::HotFixManager::SetDefaultServerUrl(Hotfix::ResolveContentServer(options.contentServer));
   if (options.crashReports) return PrintCrashReports();
   ApplyOnlineConfig(options, data.string());
+  proQuillo::SettingDataHandle::ApplyStoredLanguage();  // the first screen is the update stage's
 
   RegisterEngineComponents();
   engine::Engine eng;

@@ -23,3 +23,17 @@ shot lobby --update download --frames 240
 shot level --autoplay 1 --frames 255
 shot success --autoplay 1 --frames 510
 shot store --show PanelStore --frames 30
+# Every screen in English, as a first run on an English system shows it, and in Chinese the
+# screens this work changed: the settings panel (its language button), the lobby and the
+# rankings panel (their colours).
+mkdir -p docs/en docs/zh
+export LANGUAGE=en
+shot en/title --update ask --frames 40
+shot en/loading --update download --frames 60
+shot en/lobby --update download --frames 240
+shot en/level --autoplay 1 --frames 255
+shot en/success --autoplay 1 --frames 510
+for panel in PanelFaild PanelStore PanelSetting PanelRank PanelGuidance PanelGuidance1; do shot "en/$panel" --show "$panel" --frames 40; done
+export LANGUAGE=zh
+shot zh/lobby --update download --frames 240
+for panel in PanelSetting PanelRank; do shot "zh/$panel" --show "$panel" --frames 40; done

@@ -12,6 +12,7 @@ inline constexpr const char* SelectID = "SelectID";           // int: the select
 inline constexpr const char* TogMusic = "TogMusic";           // int: music switch, non-zero on
 inline constexpr const char* TogSound = "TogSound";           // int: sound-effect switch
 inline constexpr const char* TogShake = "TogShake";           // int: vibration switch
+inline constexpr const char* Language = "Language";           // text: interface language ("zh", "en"); absent: the system's
 inline constexpr const char* MyParameter1 = "MyParameter1";   // int: index of the map being played
 inline constexpr const char* MyParameter2 = "MyParameter2";   // int: spare counter
 inline constexpr const char* MaxRoundCount = "MaxRoundCount"; // int: highest level reached

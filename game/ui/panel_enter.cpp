@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/settings_store.h"
+#include "engine/locale/locale.h"
 #include "game/data/data_manager.h"
 #include "game/data/level_stars.h"
 #include "game/data/player_keys.h"
@@ -88,7 +89,7 @@ void PanelEnter::DrawChosenLevel() {
   std::string stars;
   const int best = LevelStars::Best(m_nChosen);
   for (int i = 0; i < 3; ++i) stars += i < best ? "★" : "☆";
-  m_txtProgress->SetText("第 " + std::to_string(m_nChosen + 1) + " 关  " + stars);
+  m_txtProgress->SetText(engine::Locale::Get().Format("第 {0} 关  {1}", {std::to_string(m_nChosen + 1), stars}));
   if (m_btnPrev) m_btnPrev->SetInteractable(m_nChosen > 0);
   if (m_btnNext) m_btnNext->SetInteractable(m_nChosen < HighestReached());
 }
