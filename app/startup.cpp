@@ -9,9 +9,10 @@
 #include "engine/core/settings_store.h"
 #include "engine/render/window.h"
 #include "app/autoplay.h"
-#include "app/engine_setup.h"
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
+#include "engine/setup/setup.h"
+#include "game/game_components.h"
 
 namespace quillo {
 
@@ -24,9 +25,10 @@ int RunGame(const Options& options) {
   if (options.seed) engine::Random::Global().Seed(*options.seed);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
 
-  RegisterEngineComponents();
+  engine::RegisterStandardComponents();
+  proQuillo::RegisterGameComponents();
   engine::Engine eng;
-  AddServers(eng, {.window = !options.headless, .sound = !options.headless});
+  engine::AddStandardServers(eng, {.window = !options.headless, .sound = !options.headless});
   if (options.headless) eng.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60));
   engine::Window* window = eng.GetServer<engine::Window>();
   if (!options.headless && (!window || !window->IsOpen())) {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "app/engine_setup.h"
 #include "engine/core/app_paths.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
@@ -17,6 +16,8 @@
 #include "game/play/balloons_one_level.h"
 #include "game/play/saw_ctl_handler.h"
 #include "game/play/saw_tooth.h"
+#include "engine/setup/setup.h"
+#include "game/game_components.h"
 
 namespace quillo::levels {
 namespace fs = std::filesystem;
@@ -72,11 +73,12 @@ LevelRunner::LevelRunner(RunnerOptions options) : options_(std::move(options)), 
   engine::AppPaths::Get().SetDataFolder(dataDir_.string());
   if (!engine::SettingsStore::Get().Open((dataDir_ / "settings.db").string())) return;
 
-  RegisterEngineComponents();
+  engine::RegisterStandardComponents();
+  proQuillo::RegisterGameComponents();
   engine_ = std::make_unique<engine::Engine>();
   engine_->SetClock(std::make_unique<engine::FixedClock>(kFrame));
   engine_->GetTemplates().SetContentRoot(options_.content);
-  AddServers(*engine_, {.window = false, .sound = false});
+  engine::AddStandardServers(*engine_, {.window = false, .sound = false});
   if (!engine_->LoadSceneNow("MainScene")) return;
   Frame();  // the entry component starts the game
   engine_->SetTargetFrameRate(0);  // no waiting between frames: simulated time only
