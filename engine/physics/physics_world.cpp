@@ -50,7 +50,9 @@ class PairFilter : public btOverlapFilterCallback {
     if (a.body && a.body == b.body) return false;
     if (!a.body && !b.body) return false;
     if (!a.trigger && !b.trigger) return a.dynamic || b.dynamic;
-    return true;
+    // A trigger needs something that moves by itself or something that stands: two
+    // kinematic sides (preview dots among themselves) are placed together, never meet.
+    return a.dynamic || b.dynamic || !a.body || !b.body;
   }
 };
 
@@ -81,7 +83,7 @@ PhysicsWorld::PhysicsWorld() {
   gCalculateCombinedRestitutionCallback = AverageRestitution;
   gCalculateCombinedFrictionCallback = AverageFriction;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<PairDispatcher>(config_.get(), this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   filter_ = std::make_unique<PairFilter>();
@@ -370,6 +372,16 @@ void PhysicsWorld::ConfigureBody(BodyRecord& b) {
   }
   b.layer = rb.GetObject().GetLayer();
   world_->addRigidBody(&body, kGroup, kMask);
+  // Triggers riding on the body are filtered by its kinematic switch too: Bullet filters a
+  // pair only when it is made, so they join again when the switch moves.
+  if (b.kinematic != rb.GetIsKinematic()) {
+    b.kinematic = rb.GetIsKinematic();
+    for (auto& r : colliders_)
+      if (r->body == &b && r->object) {
+        world_->removeCollisionObject(r->object.get());
+        world_->addCollisionObject(r->object.get(), kGroup, kMask);
+      }
+  }
 }
 
 void PhysicsWorld::PushBody(BodyRecord& b) {
@@ -417,6 +429,7 @@ void PhysicsWorld::Step(float step) {
   ++step_;
   SyncTransforms();
   for (auto& b : bodies_) b->velocityBefore = b->body->getLinearVelocity();
+  touches_.clear();
   world_->stepSimulation(step, 0);
   WriteBack();
   CollectPairs();

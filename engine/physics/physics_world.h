@@ -34,6 +34,7 @@ struct BodyRecord;
 enum RecordKind : int { kColliderRecord = 1, kBodyRecord = 2 };
 
 class PhysicsWorld;
+class PairDispatcher;
 
 struct ColliderRecord {
   PhysicsWorld* world = nullptr;
@@ -59,7 +60,19 @@ struct BodyRecord {
   uint64_t version = 0;                       // transform version last pushed or written
   Vec3 scale;                                 // world scale of the body's object
   int layer = 0;                              // layer the body was filtered with
+  bool kinematic = false;                     // kinematic switch its triggers were filtered with
   btVector3 velocityBefore{0, 0, 0};          // linear velocity at the start of the step
+};
+
+// Bullet's dispatcher with the world's own narrow phase in front of Bullet's for each
+// broadphase pair (see PhysicsWorld::NearPair).
+class PairDispatcher : public btCollisionDispatcher {
+ public:
+  PairDispatcher(btCollisionConfiguration* config, PhysicsWorld* world);
+
+ private:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  PhysicsWorld* world_;
 };
 
 class PhysicsWorld {
@@ -105,6 +118,7 @@ class PhysicsWorld {
   void WriteBack();
 
   // Pair bookkeeping (contact_events.cpp).
+  friend class PairDispatcher;
   enum class Phase { Enter, Stay, Exit };
   struct Contact {
     btVector3 onA, onB, normalOnB;  // Bullet's point on each side; normal from B to A
@@ -124,9 +138,23 @@ class PhysicsWorld {
     bool trigger;
     int firstContact = 0, contactCount = 0;  // in contacts_
   };
+  // What the narrow phase found for one broadphase pair, in the broadphase's pair order:
+  // either two colliders that overlap (a trigger pair, tested without contact points) or
+  // the Bullet pair whose contact manifolds are read after the step.
+  struct Touch {
+    ColliderRecord* a = nullptr;
+    ColliderRecord* b = nullptr;
+    const btBroadphasePair* manifolds = nullptr;
+  };
   static uint64_t PairKey(uint32_t a, uint32_t b);
+  // The narrow phase for one broadphase pair, called by Bullet while it steps.
+  void NearPair(btBroadphasePair& pair, const btDispatcherInfo& info);
+  // A trigger pair of convex shapes: overlaps are tested without contact points. False
+  // when one side is not convex, so the pair goes through Bullet's contact manifolds.
+  bool OverlapTest(const btCollisionObject& a, const btCollisionObject& b);
   void CollectPairs();
   void CollectManifold(const btPersistentManifold& m, int firstTouching);
+  Event* TouchEvent(ColliderRecord* a, ColliderRecord* b, bool& swapped);
   void CollectExits();
   void DeliverEvents();
   std::vector<Event> TakePairsOf(const Collider& c);
@@ -134,7 +162,7 @@ class PhysicsWorld {
               bool selfIsA);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<PairDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
@@ -148,6 +176,8 @@ class PhysicsWorld {
   bool stepping_ = false;  // inside Step: bodies are being written back
 
   std::unordered_map<uint64_t, Pair> pairs_;
+  std::vector<Touch> touches_;             // this step's, in pair order
+  btManifoldArray manifolds_;              // scratch for one pair's manifolds
   std::vector<Event> events_;
   std::vector<Contact> contacts_;
 };

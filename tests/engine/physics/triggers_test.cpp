@@ -78,6 +78,9 @@ TEST_F(PhysicsTest, PairsMeetOnlyWhenSomethingCanMove) {
       {StaticTrigger, DynamicSolid, "TriggerEnter B"},
       {KinematicSolid, StaticSolid, ""},
       {KinematicSolid, DynamicSolid, "CollisionEnter B"},
+      {KinematicTrigger, KinematicTrigger, ""},  // two preview dots
+      {KinematicTrigger, KinematicSolid, ""},
+      {KinematicTrigger, DynamicSolid, "TriggerEnter B"},
   };
   auto make = [&](const std::string& name, Kind kind, Vec3 at) {
     SceneObject* o = h.Scene().CreateObject(name);
@@ -108,6 +111,46 @@ TEST_F(PhysicsTest, PairsMeetOnlyWhenSomethingCanMove) {
     h.Scene().Destroy(b);
     Steps(1);
   }
+}
+
+// Trigger pairs of convex shapes are tested for overlap by the world itself; a body of
+// several colliders is tested part by part, and a triangle mesh goes through Bullet's contacts.
+TEST_F(PhysicsTest, TriggerOverlapNamesThePartOfABodyThatTouchesAndWorksOnTriangleMeshes) {
+  SceneObject* zone = Box("Zone", {1.5f, 0, 0}, {1, 1, 1}, true);  // x from 1 to 2
+  auto* zoneRec = zone->AddComponent<Recorder>();
+  SceneObject* body = h.Scene().CreateObject("Body");
+  body->AddComponent<Rigidbody>()->SetUseGravity(false);
+  for (float x : {-0.6f, 0.6f}) {
+    SceneObject* part = h.Scene().CreateObject(x < 0 ? "Left" : "Right", &body->GetTransform());
+    part->GetTransform().SetLocalPosition({x, 0, 0});
+    part->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+  }
+  Steps(1);
+  EXPECT_TRUE(zoneRec->entries.empty()) << "the right part ends at 0.85";
+  body->GetTransform().SetPosition({0.5f, 0, 0});  // the right part now spans 0.85 .. 1.35
+  Steps(1);
+  EXPECT_EQ(zoneRec->Story(), (std::vector<std::string>{"TriggerEnter Right"}));
+  body->GetTransform().SetPosition({0.145f, 0, 0});  // 0.005 short of the zone: still touching
+  Steps(1);
+  EXPECT_EQ(zoneRec->entries.back().what, "TriggerStay Right");
+  body->GetTransform().SetPosition({0.13f, 0, 0});  // 0.02 short
+  Steps(1);
+  EXPECT_EQ(zoneRec->entries.back().what, "TriggerExit Right");
+
+  SceneObject* mesh = h.Scene().CreateObject("Mesh");
+  mesh->GetTransform().SetPosition({0, 5, 0});
+  mesh->AddComponent<engine::MeshCollider>()->SetMesh({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1, 2});
+  SceneObject* dot = h.Scene().CreateObject("Dot");
+  dot->GetTransform().SetPosition({0, 5, 0.05f});
+  dot->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  auto* sphere = dot->AddComponent<engine::SphereCollider>();
+  sphere->SetRadius(0.1f);
+  sphere->SetIsTrigger(true);
+  auto* dotRec = dot->AddComponent<Recorder>();
+  Steps(2);
+  dot->GetTransform().SetPosition({0, 5, 1});
+  Steps(1);
+  EXPECT_EQ(dotRec->Story(), (std::vector<std::string>{"TriggerEnter Mesh", "TriggerStay Mesh", "TriggerExit Mesh"}));
 }
 
 TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughAndHearNothing) {
