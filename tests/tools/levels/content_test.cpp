@@ -73,7 +73,7 @@ TEST_F(ContentTest, EveryMapKeepsTheTemplateContractAndHoldsItsThreeStarCount) {
     for (int i = 0; i < group->ChildCount(); ++i) {
       engine::Transform* mesh = group->GetChild(i)->Find("Mesh");
       ASSERT_TRUE(mesh);
-      auto* col = mesh->GetObject().GetComponent<engine::MeshCollider>();
+      auto* col = mesh->GetObject().GetComponent<engine::SphereCollider>();
       ASSERT_TRUE(col);
       EXPECT_TRUE(col->GetIsTrigger());
       EXPECT_FALSE(group->GetChild(i)->GetObject().GetComponentInChildren<engine::Rigidbody>());
