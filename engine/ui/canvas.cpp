@@ -18,6 +18,18 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
   return std::exp2(w + (h - w) * m);
 }
 
+namespace {
+std::vector<Canvas*>& Canvases() {
+  static std::vector<Canvas*> all;  // main thread only
+  return all;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+Canvas::~Canvas() { std::erase(Canvases(), this); }
+void Canvas::OnCreate() { Canvases().push_back(this); }
+void Canvas::OnDestroy() { std::erase(Canvases(), this); }
+
 bool Canvas::IsRoot() const {
   for (Transform* t = GetTransform().GetParent(); t; t = t->GetParent())
     if (t->GetObject().GetComponent<Canvas>()) return false;

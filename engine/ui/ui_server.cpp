@@ -60,8 +60,9 @@ void UiServer::Refresh() const {
   if (!scene) return;
   // Every root canvas on an active object, enabled or not: the enabled switch is no change
   // of the hierarchy, so it is looked at when the trees are used.
-  for (Canvas* c : scene->FindComponents<Canvas>()) {
-    if (!c->IsRoot()) continue;
+  for (Canvas* c : Canvas::All()) {
+    if (c->GetScene() != scene || !c->GetObject().ActiveInHierarchy() || c->GetObject().IsDestroying() || !c->IsRoot())
+      continue;
     Tree t{c, nodes_.size(), 0, elements_.size(), 0};
     AddNode(c->GetObject(), -1);
     t.nodeEnd = nodes_.size();
