@@ -200,6 +200,15 @@ void UiServer::RunPointer() {
   e.position = Input::MousePosition();
   e.delta = e.position - lastPosition_;
   e.pressPosition = pressPosition_;
+  // Without a pointer event (a move, a press or a release) there is nothing to hit test.
+  // Hover follows the pointer's moves, not the UI moving under a still pointer.
+  bool moved = e.delta.x != 0 || e.delta.y != 0;
+  if (moved || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0)) PointerEvent(e);
+  if (selected_) Tell<UpdateSelectedReceiver>(selected_.Get(), [](UpdateSelectedReceiver& r) { r.OnUpdateSelected(); });
+  lastPosition_ = e.position;
+}
+
+void UiServer::PointerEvent(PointerEventData& e) {
   e.hit = RaycastArranged(e.position, true);  // the layout just before left the rectangles fresh
   UpdateHover(e.hit, e);
 
@@ -228,9 +237,6 @@ void UiServer::RunPointer() {
     clicking_.Reset();
     dragging_.Reset();
   }
-
-  if (selected_) Tell<UpdateSelectedReceiver>(selected_.Get(), [](UpdateSelectedReceiver& r) { r.OnUpdateSelected(); });
-  lastPosition_ = e.position;
 }
 
 void UiServer::Render() {

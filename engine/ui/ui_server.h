@@ -1,7 +1,7 @@
 #pragma once
 // The UI server: each frame it lays out every canvas, runs the pointer over the raycast
-// targets (top-most first: later canvases by sort order, later siblings above earlier ones)
-// and, in the render turn, turns the visible graphics into screen quads for the overlay.
+// targets when it moved or a button changed (top-most first: later canvases by sort order,
+// later siblings above earlier ones) and, in the render turn, turns the visible graphics into screen quads for the overlay.
 //
 // The walk of the canvases' trees is kept while the scene's hierarchy stays the same
 // (Scene::HierarchyVersion); rectangles are worked out afresh, top down, at every layout and
@@ -83,6 +83,8 @@ class UiServer : public EngineServer {
   SceneObject* RaycastArranged(Vec2 screen, bool arranged) const;
   void BuildQuads() const;
   void RunPointer();
+  // Hover, press, drag and release for a frame in which the pointer moved or a button changed.
+  void PointerEvent(PointerEventData& e);
   void UpdateHover(SceneObject* hit, const PointerEventData& e);
 
   mutable const Scene* scene_ = nullptr;  // the walk's scene and hierarchy version
