@@ -345,8 +345,9 @@ void Scene::FlushDestroys() {
       Retire(*c);
       Untrack(c);
       TouchHierarchy();
-      auto& list = c->owner_->components_;
-      std::erase_if(list, [c](auto& p) { return p.get() == c; });
+      SceneObject* owner = c->owner_;
+      std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });
+      ++owner->componentsVersion_;
     }
     auto objects = std::move(pendingObjects_);
     pendingObjects_.clear();

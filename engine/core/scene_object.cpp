@@ -31,10 +31,17 @@ std::string SceneObject::Path() const {
   return path;
 }
 
+SceneObject::KindCache& SceneObject::CacheOf(const void* kind) const {
+  for (KindCache& k : kinds_)
+    if (k.kind == kind) return k;
+  return kinds_.emplace_back(KindCache{kind});
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   Scene::TouchHierarchy();
   if (!scene_ || !scene_->IsLive()) return;
   scene_->Track(raw);

@@ -88,6 +88,29 @@ class SceneObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Moves whenever a component is added to this object or freed from it.
+  uint64_t ComponentsVersion() const { return componentsVersion_; }
+
+  // One of this object's components that is also an I (a listener interface, say).
+  struct Implementer {
+    size_t index;          // in Components()
+    Component* component;
+    void* as;              // the component as an I*
+  };
+  // The components that are also an I, in order, destroyed and disabled ones included. The
+  // answer is kept until ComponentsVersion moves, so the casts are made once per change of
+  // the components, not per call; read `as` back with static_cast<I*>.
+  template <class I>
+  const std::vector<Implementer>& Implementers() const {
+    KindCache& kind = CacheOf(KindKey<I>());
+    if (kind.version != componentsVersion_) {
+      kind.version = componentsVersion_;
+      kind.items.clear();
+      for (size_t i = 0; i < components_.size(); ++i)
+        if (I* as = dynamic_cast<I*>(components_[i].get())) kind.items.push_back({i, components_[i].get(), as});
+    }
+    return kind.items;
+  }
 
   // Visits this object and its descendants depth first, skipping inactive subtrees unless
   // includeInactive.
@@ -109,6 +132,19 @@ class SceneObject : public Object {
   void Attach(std::unique_ptr<Component> c);
   void RefreshHierarchyActive();  // recompute this subtree's flag, firing enable hooks
 
+  // One key per interface kind, the same in every file of the program.
+  template <class I>
+  static const void* KindKey() {
+    static const char key = 0;
+    return &key;
+  }
+  struct KindCache {
+    const void* kind;
+    uint64_t version = 0;  // of the components when items were made
+    std::vector<Implementer> items;
+  };
+  KindCache& CacheOf(const void* kind) const;
+
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -119,6 +155,8 @@ class SceneObject : public Object {
   Scene* scene_ = nullptr;         // the scene or template store that owns it
   Transform* transform_ = nullptr; // always components_[0]
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 1;
+  mutable std::vector<KindCache> kinds_;  // Implementers' answers, a few kinds at most
 };
 
 }  // namespace engine

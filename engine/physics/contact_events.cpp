@@ -28,20 +28,31 @@ namespace {
 constexpr float kContactOffset = 0.01f;
 
 template <class Listener, class Call>
+void CallOne(Component& c, Listener& listener, const char* hookName, Call& call) {
+  try {
+    call(listener);
+  } catch (...) {
+    Log::Exception(DescribeCurrentException(),
+                   "  at " + DemangledTypeName(typeid(c)) + "." + hookName + "\n" + Log::StackTrace(2));
+  }
+}
+
+template <class Listener, class Call>
 void CallListeners(SceneObject& o, const char* hookName, Call&& call) {
   if (!o.ActiveInHierarchy()) return;
-  // By index: a listener may add components.
-  for (size_t i = 0; i < o.Components().size(); ++i) {
-    Component* c = o.Components()[i].get();
-    if (!c->IsActiveAndEnabled()) continue;
-    auto* listener = dynamic_cast<Listener*>(c);
-    if (!listener) continue;
-    try {
-      call(*listener);
-    } catch (...) {
-      Log::Exception(DescribeCurrentException(),
-                     "  at " + DemangledTypeName(typeid(*c)) + "." + hookName + "\n" + Log::StackTrace(2));
+  uint64_t version = o.ComponentsVersion();
+  // Asked again each time round: a listener may look up other kinds on the object.
+  for (size_t i = 0; i < o.Implementers<Listener>().size(); ++i) {
+    SceneObject::Implementer l = o.Implementers<Listener>()[i];
+    if (l.component->IsActiveAndEnabled()) CallOne(*l.component, *static_cast<Listener*>(l.as), hookName, call);
+    if (o.ComponentsVersion() == version) continue;
+    // A listener added components: the rest of the walk, theirs included, goes by index.
+    for (size_t k = l.index + 1; k < o.Components().size(); ++k) {
+      Component* c = o.Components()[k].get();
+      auto* listener = dynamic_cast<Listener*>(c);
+      if (listener && c->IsActiveAndEnabled()) CallOne(*c, *listener, hookName, call);
     }
+    return;
   }
 }
 

@@ -153,6 +153,31 @@ TEST_F(PhysicsTest, TriggerOverlapNamesThePartOfABodyThatTouchesAndWorksOnTriang
   EXPECT_EQ(dotRec->Story(), (std::vector<std::string>{"TriggerEnter Mesh", "TriggerStay Mesh", "TriggerExit Mesh"}));
 }
 
+// Adds a recorder to its own object when it first hears of an overlap.
+class Grower : public engine::Component, public engine::TriggerListener {
+ public:
+  Recorder* grown = nullptr;
+  void OnTriggerEnter(engine::Collider&) override {
+    if (!grown) grown = GetObject().AddComponent<Recorder>();
+  }
+};
+
+TEST_F(PhysicsTest, ListenersAddedBeforeOrDuringADeliveryHearIt) {
+  SceneObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto* grower = zone->AddComponent<Grower>();
+  Rigidbody* ball = Ball("Saw", {0, 0, 0}, 0.25f);
+  Steps(1);
+  ASSERT_TRUE(grower->grown);
+  EXPECT_EQ(grower->grown->Story(), (std::vector<std::string>{"TriggerEnter Saw"})) << "added during the enter, after the grower";
+  auto* late = zone->AddComponent<Recorder>();
+  Steps(1);
+  EXPECT_EQ(late->Story(), (std::vector<std::string>{"TriggerStay Saw"}));
+  h.Scene().Destroy(late);
+  Steps(1);
+  ball->GetObject().SetActive(false);
+  EXPECT_EQ(grower->grown->Story(), (std::vector<std::string>{"TriggerEnter Saw", "TriggerStay Saw x2", "TriggerExit Saw"}));
+}
+
 TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughAndHearNothing) {
   SceneObject* floor = Wall({0, -0.5f, 0}, {10, 1, 10});
   floor->SetLayer(9);
