@@ -83,7 +83,13 @@ ObjectTree CopyTree(const SceneObject& source) {
 }
 
 uint64_t Scene::HierarchyVersion() { return g_hierarchyVersion; }
-void Scene::TouchHierarchy() { ++g_hierarchyVersion; }
+void Scene::TouchHierarchy(const SceneObject* at) {
+  ++g_hierarchyVersion;
+  if (!at) return;
+  const Transform* t = &at->GetTransform();
+  while (t->GetParent()) t = t->GetParent();
+  const_cast<SceneObject&>(t->GetObject()).treeVersion_ = g_hierarchyVersion;
+}
 
 Scene::Scene(std::string name, Engine* engine, bool live) : name_(std::move(name)), engine_(engine), live_(live) {}
 
@@ -133,7 +139,6 @@ void Scene::AdoptAll(std::vector<ObjectTree> trees) {
 SceneObject* Scene::Insert(ObjectTree tree, Transform* parent) {
   SceneObject* root = tree.Root();
   if (!root) return nullptr;
-  TouchHierarchy();
   if (parent && parent->GetObject().GetScene() != this) {
     Log::Error("Scene Adopt: the parent '" + parent->GetName() + "' is not in scene '" + name_ + "'");
     parent = nullptr;
@@ -149,6 +154,7 @@ SceneObject* Scene::Insert(ObjectTree tree, Transform* parent) {
     rt.parent_ = parent;
     parent->children_.push_back(&rt);
   }
+  TouchHierarchy(root);
   // Compute hierarchy flags without hooks, then wake the tree in order.
   root->Visit(true, [](SceneObject& o) {
     Transform* p = o.GetTransform().GetParent();
@@ -201,7 +207,7 @@ void Scene::Destroy(SceneObject* object) {
     return;
   }
   MarkDestroy(object);
-  TouchHierarchy();
+  TouchHierarchy(object);
   pendingObjects_.emplace_back(object);
 }
 
@@ -219,7 +225,7 @@ void Scene::Destroy(Component* component) {
     return;
   }
   component->destroying_ = true;
-  TouchHierarchy();
+  TouchHierarchy(&component->GetObject());
   pendingComponents_.emplace_back(component);
 }
 
@@ -313,7 +319,7 @@ void Scene::Retire(Component& c) {
 
 void Scene::DestroyNow(SceneObject* object) {
   // Hooks first for the whole subtree, children after parents, then free it.
-  TouchHierarchy();
+  TouchHierarchy(object);
   std::vector<SceneObject*> subtree;
   object->Visit(true, [&](SceneObject& o) { subtree.push_back(&o); });
   for (SceneObject* o : subtree) {
@@ -344,7 +350,7 @@ void Scene::FlushDestroys() {
       if (!c) continue;
       Retire(*c);
       Untrack(c);
-      TouchHierarchy();
+      TouchHierarchy(c->owner_);
       SceneObject* owner = c->owner_;
       std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });
       ++owner->componentsVersion_;
@@ -364,7 +370,7 @@ void Scene::FlushDestroys() {
 void Scene::MoveSurvivorsTo(Scene& other) {
   for (SceneObject* root : Roots()) {
     if (!root->keepOnLoad_) continue;
-    TouchHierarchy();
+    TouchHierarchy(root);
     std::vector<SceneObject*> subtree;
     root->Visit(true, [&](SceneObject& o) { subtree.push_back(&o); });
     for (SceneObject* o : subtree) {
@@ -382,7 +388,7 @@ void Scene::MoveSurvivorsTo(Scene& other) {
 }
 
 void Scene::DestroyAll() {
-  TouchHierarchy();
+  TouchHierarchy(nullptr);
   std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (!o->GetTransform().GetParent()) roots.push_back(o.get());

@@ -72,7 +72,8 @@ class Scene {
   // A count, shared by every scene, that moves whenever an object is created, marked for
   // destruction or freed, reparented, reordered among its siblings, switched on or off, or
   // gains or loses a component. Movement of transforms does not count (see
-  // Transform::Version). Caches of a hierarchy walk stay valid while it stays the same.
+  // Transform::Version). Caches of a hierarchy walk stay valid while it stays the same;
+  // a walk of one tree can watch its root's SceneObject::TreeVersion instead.
   static uint64_t HierarchyVersion();
 
   // The frame loop's side.
@@ -97,7 +98,8 @@ class Scene {
   friend class SceneObject;
   friend class Transform;
   friend class Component;
-  static void TouchHierarchy();            // see HierarchyVersion
+  // See HierarchyVersion; at: the object the change is at or below (null: no one tree).
+  static void TouchHierarchy(const SceneObject* at);
   void Register(SceneObject* object);      // an object joins this scene
   void Track(Component* component);        // a component joins the lists of its hooks
   void Untrack(Component* component);      // and leaves them

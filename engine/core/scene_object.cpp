@@ -42,7 +42,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   components_.push_back(std::move(c));
   ++componentsVersion_;
-  Scene::TouchHierarchy();
+  Scene::TouchHierarchy(this);
   if (!scene_ || !scene_->IsLive()) return;
   scene_->Track(raw);
   if (!activeInHierarchy_) return;
@@ -57,7 +57,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  Scene::TouchHierarchy();
+  Scene::TouchHierarchy(this);
   RefreshHierarchyActive();
 }
 

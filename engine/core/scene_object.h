@@ -122,6 +122,10 @@ class SceneObject : public Object {
       transform_->Children()[i]->GetObject().Visit(includeInactive, f);
   }
 
+  // On a root object: the HierarchyVersion of the last change in its tree (see
+  // Scene::HierarchyVersion for what counts). Meaningless below the root.
+  uint64_t TreeVersion() const { return treeVersion_; }
+
   // Path from the root, "Root/Child/Leaf".
   std::string Path() const;
 
@@ -156,6 +160,7 @@ class SceneObject : public Object {
   Transform* transform_ = nullptr; // always components_[0]
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t componentsVersion_ = 1;
+  uint64_t treeVersion_ = 0;       // see TreeVersion
   mutable std::vector<KindCache> kinds_;  // Implementers' answers, a few kinds at most
 };
 

@@ -69,10 +69,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vec3 worldPos = GetPosition();
   Quat worldRot = GetRotation();
   Vec3 worldScale = GetLossyScale();
+  Scene::TouchHierarchy(&GetObject());  // the tree it leaves
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  Scene::TouchHierarchy();
   if (parent_) parent_->children_.push_back(this);
+  Scene::TouchHierarchy(&GetObject());  // and the one it joins
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -110,7 +111,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(list, this);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
-  Scene::TouchHierarchy();
+  Scene::TouchHierarchy(&GetObject());
 }
 
 void Transform::SetAsLastSibling() {

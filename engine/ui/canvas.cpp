@@ -19,16 +19,26 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
 }
 
 namespace {
+// Main thread only.
 std::vector<Canvas*>& Canvases() {
-  static std::vector<Canvas*> all;  // main thread only
+  static std::vector<Canvas*> all;
   return all;
+}
+uint64_t g_canvasesVersion = 0;
+
+void Forget(Canvas* c) {
+  if (std::erase(Canvases(), c)) ++g_canvasesVersion;
 }
 }  // namespace
 
 const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
-Canvas::~Canvas() { std::erase(Canvases(), this); }
-void Canvas::OnCreate() { Canvases().push_back(this); }
-void Canvas::OnDestroy() { std::erase(Canvases(), this); }
+uint64_t Canvas::AllVersion() { return g_canvasesVersion; }
+Canvas::~Canvas() { Forget(this); }
+void Canvas::OnCreate() {
+  Canvases().push_back(this);
+  ++g_canvasesVersion;
+}
+void Canvas::OnDestroy() { Forget(this); }
 
 bool Canvas::IsRoot() const {
   for (Transform* t = GetTransform().GetParent(); t; t = t->GetParent())

@@ -31,6 +31,8 @@ class Canvas : public Component {
   // Every canvas created in a live scene and not yet destroyed, in the order they were
   // created: the UI server's list, kept instead of searched for.
   static const std::vector<Canvas*>& All();
+  // Moves whenever All() gains or loses a canvas.
+  static uint64_t AllVersion();
 
   // A canvas with no canvas above it lays out and draws its tree.
   bool IsRoot() const;

@@ -48,12 +48,30 @@ UiServer* UiServer::Get() {
   return e ? e->GetServer<UiServer>() : nullptr;
 }
 
+bool UiServer::WalkIsCurrent(const Scene* scene) const {
+  if (scene != scene_ || Canvas::AllVersion() != canvases_) return false;
+  size_t i = 0;
+  for (Canvas* c : Canvas::All()) {
+    if (c->GetScene() != scene) continue;
+    const SceneObject& root = c->GetTransform().Root()->GetObject();
+    if (i == roots_.size() || roots_[i].first != &root || roots_[i].second != root.TreeVersion()) return false;
+    ++i;
+  }
+  return i == roots_.size();
+}
+
 void UiServer::Refresh() const {
   Engine* e = Engine::Current();
   const Scene* scene = e ? &e->GetScene() : nullptr;
-  if (scene == scene_ && Scene::HierarchyVersion() == hierarchy_) return;
+  if (WalkIsCurrent(scene)) return;
   scene_ = scene;
-  hierarchy_ = Scene::HierarchyVersion();
+  canvases_ = Canvas::AllVersion();
+  roots_.clear();
+  for (Canvas* c : Canvas::All()) {
+    if (c->GetScene() != scene) continue;
+    const SceneObject& root = c->GetTransform().Root()->GetObject();
+    roots_.emplace_back(&root, root.TreeVersion());
+  }
   nodes_.clear();
   elements_.clear();
   trees_.clear();
