@@ -153,6 +153,7 @@ SceneObject* Scene::Insert(ObjectTree tree, Transform* parent) {
   if (parent) {
     rt.parent_ = parent;
     parent->children_.push_back(&rt);
+    rt.Touch();
   }
   TouchHierarchy(root);
   // Compute hierarchy flags without hooks, then wake the tree in order.

@@ -25,10 +25,15 @@ uint64_t Transform::Version() const {
   return v;
 }
 
+void Transform::Touch() { version_ = NextVersion(); }
+
 Mat4 Transform::LocalToWorld() const {
-  Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  for (Transform* p = parent_; p; p = p->parent_) m = Mat4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
-  return m;
+  uint64_t version = Version();
+  if (worldVersion_ == version) return world_;
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? parent_->LocalToWorld() * local : local;
+  worldVersion_ = version;
+  return world_;
 }
 
 Vec3 Transform::GetPosition() const {

@@ -61,7 +61,8 @@ class Transform : public Component {
  private:
   friend class SceneObject;
   friend class Scene;
-  void Touch() { ++version_; }
+  // Its place changed in a way the setters did not see (the scene linked it to a parent).
+  void Touch();
 
   Vec3 localPosition_;              // in the parent's space
   Quat localRotation_;              // in the parent's space
@@ -69,6 +70,10 @@ class Transform : public Component {
   Transform* parent_ = nullptr;     // null for a root object
   std::vector<Transform*> children_;// in sibling order
   uint64_t version_ = 0;            // own change counter
+  // LocalToWorld as of Version() == worldVersion_: most objects stand still, and every
+  // child's world matrix starts from its parent's.
+  mutable Mat4 world_;
+  mutable uint64_t worldVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine
