@@ -155,6 +155,7 @@ LaunchResult LevelRunner::Play(int mapIndex, const Launch& launch, std::uint32_t
       hold = Hold::Done;
       r.longPressFrame = static_cast<int>(r.path.size()) - 1;
     }
+    if (options_.beforeFlightFrame) options_.beforeFlightFrame();
     Frame();
     t += kFrame;
     Vec3 pos = saw.m_tran->GetPosition();
@@ -164,21 +165,15 @@ LaunchResult LevelRunner::Play(int mapIndex, const Launch& launch, std::uint32_t
     int star = static_cast<int>(hub.BH->GetCurStarLevel());
     if (star > r.bestStars) r.bestStars = star;
     r.stars = star;
-    if (star == 3) {
-      r.end = LevelEnd::ThreeStars;
-      break;
-    }
-    if (saw.m_curState == SawToothState::Stop) {
-      r.end = LevelEnd::OutOfView;
-      break;
-    }
     still = saw.m_rig->GetVelocity().Magnitude() < kRestSpeed ? still + kFrame : 0;
-    if (still >= kRestSeconds) {
-      r.end = LevelEnd::AtRest;
-      break;
-    }
-    if (t >= options_.maxSeconds) {
-      r.end = LevelEnd::TimedOut;
+    std::optional<LevelEnd> end;
+    if (star == 3) end = LevelEnd::ThreeStars;
+    else if (saw.m_curState == SawToothState::Stop) end = LevelEnd::OutOfView;
+    else if (still >= kRestSeconds) end = LevelEnd::AtRest;
+    else if (t >= options_.maxSeconds) end = LevelEnd::TimedOut;
+    if (options_.afterFlightFrame) options_.afterFlightFrame(end.has_value());
+    if (end) {
+      r.end = *end;
       break;
     }
   }
