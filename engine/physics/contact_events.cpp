@@ -169,7 +169,17 @@ PhysicsWorld::Event* PhysicsWorld::TouchEvent(ColliderRecord* a, ColliderRecord*
   swapped = a->id > b->id;
   if (swapped) std::swap(a, b);
   uint64_t key = PairKey(a->id, b->id);
-  auto [it, inserted] = pairs_.try_emplace(key);
+  auto it = pairs_.find(key);
+  bool inserted = it == pairs_.end();
+  if (inserted && !spareNodes_.empty()) {
+    PairMap::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = key;
+    node.mapped() = Pair{};
+    it = pairs_.insert(std::move(node)).position;
+  } else if (inserted) {
+    it = pairs_.try_emplace(key).first;
+  }
   Pair& pair = it->second;
   if (inserted) {
     pair.a = a->collider;
@@ -214,8 +224,16 @@ void PhysicsWorld::CollectExits() {
       continue;
     }
     if (pair.announced) events_.push_back({it->first, Phase::Exit, pair.a, pair.b, pair.trigger});
-    it = pairs_.erase(it);
+    it = ErasePair(it);
   }
+}
+
+PhysicsWorld::PairMap::iterator PhysicsWorld::ErasePair(PairMap::iterator it) {
+  auto next = std::next(it);
+  PairMap::node_type node = pairs_.extract(it);
+  node.mapped() = Pair{};  // lets go of its handles
+  spareNodes_.push_back(std::move(node));
+  return next;
 }
 
 void PhysicsWorld::DeliverEvents() {
@@ -245,7 +263,7 @@ std::vector<PhysicsWorld::Event> PhysicsWorld::TakePairsOf(const Collider& c) {
       continue;
     }
     if (pair.announced) exits.push_back({it->first, Phase::Exit, pair.a, pair.b, pair.trigger});
-    it = pairs_.erase(it);
+    it = ErasePair(it);
   }
   return exits;
 }
@@ -268,7 +286,13 @@ void PhysicsWorld::Notify(Collider& self, Collider& other, Phase phase, bool tri
     return;
   }
 
-  Collision collision;
+  if (notifyDepth_ == collisions_.size()) collisions_.push_back(std::make_unique<Collision>());
+  Collision& collision = *collisions_[notifyDepth_];
+  struct Depth {
+    size_t& depth;
+    explicit Depth(size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(notifyDepth_);
   collision.collider = &other;
   collision.rigidbody = other.GetAttachedRigidbody();
   collision.gameObject = collision.rigidbody ? &collision.rigidbody->GetObject() : &other.GetObject();
@@ -279,7 +303,7 @@ void PhysicsWorld::Notify(Collider& self, Collider& other, Phase phase, bool tri
     return b ? FromBt(b->velocityBefore) : Vec3::Zero();
   };
   collision.relativeVelocity = velocity(other) - velocity(self);
-  collision.contacts.reserve(static_cast<size_t>(count));
+  collision.contacts.clear();
   for (int i = 0; i < count; ++i) {
     const Contact& c = contacts[i];
     ContactPoint p;

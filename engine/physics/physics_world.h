@@ -14,6 +14,7 @@
 #include "engine/physics/contact.h"
 #include "engine/physics/ray.h"
 #include "engine/physics/physics_queries.h"
+#include "engine/physics/contact.h"
 
 namespace engine {
 
@@ -175,7 +176,17 @@ class PhysicsWorld {
   uint64_t step_ = 0;
   bool stepping_ = false;  // inside Step: bodies are being written back
 
-  std::unordered_map<uint64_t, Pair> pairs_;
+  // Pairs by PairKey. Map nodes of parted pairs are kept for new ones, so that pairs coming
+  // and going in a steady scene allocate nothing.
+  using PairMap = std::unordered_map<uint64_t, Pair>;
+  PairMap pairs_;
+  std::vector<PairMap::node_type> spareNodes_;
+  PairMap::iterator ErasePair(PairMap::iterator it);
+  // Collision records reused from one notification to the next (their contact lists keep
+  // their room), one per depth: a listener may take a collider out of the world, whose
+  // partners then hear their exits while the first record is still being read.
+  std::vector<std::unique_ptr<Collision>> collisions_;
+  size_t notifyDepth_ = 0;
   std::vector<Touch> touches_;             // this step's, in pair order
   btManifoldArray manifolds_;              // scratch for one pair's manifolds
   std::vector<Event> events_;

@@ -40,8 +40,8 @@ void Tell(SceneObject* o, F&& f) {
 
 }  // namespace
 
-UiServer::UiServer() : self_(std::make_shared<UiServer*>(this)) {}
-UiServer::~UiServer() { *self_ = nullptr; }
+UiServer::UiServer() = default;
+UiServer::~UiServer() { Overlay::Withdraw(this); }
 
 UiServer* UiServer::Get() {
   Engine* e = Engine::Current();
@@ -105,8 +105,12 @@ const std::vector<const UiServer::Tree*>& UiServer::SortedTrees() const {
   sorted_.clear();
   for (const Tree& t : trees_)
     if (t.canvas->IsActiveAndEnabled()) sorted_.push_back(&t);
-  std::stable_sort(sorted_.begin(), sorted_.end(),
-                   [](const Tree* a, const Tree* b) { return a->canvas->sortOrder < b->canvas->sortOrder; });
+  // Ties keep the walk's order. std::sort with that as the tie-break needs no buffer, where
+  // stable_sort asks for one twice a frame.
+  std::sort(sorted_.begin(), sorted_.end(), [](const Tree* a, const Tree* b) {
+    if (a->canvas->sortOrder != b->canvas->sortOrder) return a->canvas->sortOrder < b->canvas->sortOrder;
+    return a < b;
+  });
   return sorted_;
 }
 
@@ -267,13 +271,11 @@ void UiServer::Render() {
       el.prepared = el.graphic->Prepare(nodes_[el.node].rect);
     }
   quadsPending_ = true;
-  std::weak_ptr<UiServer*> self = self_;
-  Overlay::SubmitLater([self](std::vector<OverlayQuad>& out) {
-    auto ui = self.lock();
-    if (!ui || !*ui) return;
-    const auto& quads = (*ui)->Quads();
+  // Small enough to be kept inside the producer: no allocation per frame.
+  Overlay::SubmitLater([this](std::vector<OverlayQuad>& out) {
+    const auto& quads = Quads();
     out.insert(out.end(), quads.begin(), quads.end());
-  });
+  }, this);
 }
 
 const std::vector<OverlayQuad>& UiServer::Quads() const {

@@ -100,7 +100,6 @@ class UiServer : public EngineServer {
 
   mutable std::vector<OverlayQuad> quads_;
   mutable bool quadsPending_ = false;  // a render turn asked for quads not yet made
-  std::shared_ptr<UiServer*> self_;   // what the overlay producer holds: null once destroyed
   // The primary pointer.
   std::vector<Ref<SceneObject>> hovered_;  // the hit and its ancestors, innermost first
   Ref<SceneObject> pressed_;   // received down (or will receive up)

@@ -178,6 +178,32 @@ TEST_F(PhysicsTest, ListenersAddedBeforeOrDuringADeliveryHearIt) {
   EXPECT_EQ(grower->grown->Story(), (std::vector<std::string>{"TriggerEnter Saw", "TriggerStay Saw x2", "TriggerExit Saw"}));
 }
 
+// On touching "Left" it takes "Right" out of the world, whose exit arrives during the call.
+class Remover : public engine::Component, public engine::CollisionListener {
+ public:
+  std::vector<std::string> heard;
+  engine::SceneObject* right = nullptr;
+  void OnCollisionEnter(const engine::Collision& c) override {
+    heard.push_back("enter " + c.collider->GetName());
+    if (c.collider->GetName() != "Left") return;
+    right->SetActive(false);
+    heard.push_back("still " + c.collider->GetName() + " " + std::to_string(c.contactCount() > 0));
+  }
+  void OnCollisionExit(const engine::Collision& c) override { heard.push_back("exit " + c.collider->GetName()); }
+};
+
+TEST_F(PhysicsTest, ACollisionRecordStaysWholeWhileAListenerMakesAnotherOneArrive) {
+  SceneObject* left = Box("Left", {-0.55f, 0, 0}, {0.1f, 2, 2});
+  SceneObject* right = Box("Right", {0.55f, 0, 0}, {0.1f, 2, 2});
+  Rigidbody* ball = Ball("Ball", {0, 0, 0}, 0.5f);
+  auto* remover = ball->GetObject().AddComponent<Remover>();
+  remover->right = right;
+  Steps(1);
+  // Right's pair comes first in this step; its exit arrives inside Left's enter.
+  EXPECT_EQ(remover->heard, (std::vector<std::string>{"enter Right", "enter Left", "exit Right", "still Left 1"}));
+  h.Scene().Destroy(left);
+}
+
 TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughAndHearNothing) {
   SceneObject* floor = Wall({0, -0.5f, 0}, {10, 1, 10});
   floor->SetLayer(9);
