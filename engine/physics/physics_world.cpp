@@ -258,6 +258,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   b.version = t.Version();
   b.scale = t.GetLossyScale();
   b.layer = rb.GetObject().GetLayer();
+  b.kinematic = rb.GetIsKinematic();  // triggers joining below are filtered with it
   rb.record_.ptr = &b;
   bodies_.push_back(std::move(owned));
 
