@@ -45,7 +45,9 @@ std::shared_ptr<Mesh> MakeCube() {
 
 std::shared_ptr<Mesh> MakeSphere() {
   Builder b;
-  const int rings = 12, segments = 20;  // enough for balloons; vertex work is most of a frame on llvmpipe
+  // A balloon is some 35 pixels across on a phone-sized screen: 8 rings of 14 segments keep
+  // its outline round there, and vertex work is most of a frame on llvmpipe.
+  const int rings = 8, segments = 14;
   for (int r = 0; r <= rings; ++r) {
     float v = static_cast<float>(r) / rings, phi = v * kPi;
     for (int s = 0; s <= segments; ++s) {
