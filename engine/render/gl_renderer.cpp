@@ -180,6 +180,38 @@ bool PrepareTarget(RenderTexture& rt, uint64_t generation) {
   return true;
 }
 
+// Whether any of the mesh's bounding box can be in the view: false only when all eight
+// corners lie beyond one clip plane. heightNdc: the box's height on the screen (2 is the
+// whole screen), or a large number when part of it is behind the camera.
+bool InView(const Mesh& mesh, const Mat4& mvp, float& heightNdc) {
+  int beyond[6] = {};
+  float low = 1e30f, high = -1e30f;
+  bool behind = false;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 c(i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+           i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z);
+    float clip[4];
+    for (int r = 0; r < 4; ++r) clip[r] = mvp.m[0][r] * c.x + mvp.m[1][r] * c.y + mvp.m[2][r] * c.z + mvp.m[3][r];
+    float w = clip[3];
+    beyond[0] += clip[0] < -w;
+    beyond[1] += clip[0] > w;
+    beyond[2] += clip[1] < -w;
+    beyond[3] += clip[1] > w;
+    beyond[4] += clip[2] < -w;
+    beyond[5] += clip[2] > w;
+    if (w <= 0) {
+      behind = true;
+    } else {
+      low = std::min(low, clip[1] / w);
+      high = std::max(high, clip[1] / w);
+    }
+  }
+  heightNdc = behind ? 1e30f : high - low;
+  for (int n : beyond)
+    if (n == 8) return false;
+  return true;
+}
+
 std::array<float, 9> NormalMatrix(const Mat4& model) {
   Mat4 n = model.Inverse().Transposed();
   return {n.m[0][0], n.m[0][1], n.m[0][2], n.m[1][0], n.m[1][1], n.m[1][2], n.m[2][0], n.m[2][1], n.m[2][2]};
@@ -343,9 +375,13 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
     const Material& mat = *r->CurrentMaterial();
     if (mat.transparent && mat.color.a <= 0) continue;  // nothing to see
     Mat4 model = r->GetTransform().LocalToWorld();
+    const Mesh* mesh = r->GetMesh().get();
+    float heightNdc = 0;
+    if (!InView(*mesh, viewProj * model, heightNdc)) continue;  // off the screen
+    if (mesh->coarse && heightNdc * 0.5f * static_cast<float>(h) < mesh->coarseBelowPixels) mesh = mesh->coarse.get();
     Vec3 centre(model.m[3][0], model.m[3][1], model.m[3][2]);
     auto& list = mat.transparent ? transparent_ : opaque_;
-    list.push_back({r->GetMesh().get(), &mat, model, view.MultiplyPoint3x4(centre).z, list.size()});
+    list.push_back({mesh, &mat, model, view.MultiplyPoint3x4(centre).z, list.size()});
   }
   // Opaque meshes go in batches of one mesh, texture and lighting; blended ones back to
   // front, in batches of neighbours that share those.

@@ -67,8 +67,9 @@ TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   EXPECT_TRUE(h.Logged("NotJson.mesh"));
 }
 
-// Renderers of one mesh and texture are drawn in one call, each in its own place and colour.
-TEST_F(WindowShot, ManySpheresOfOneMeshDrawInOneCallEachInItsColour) {
+// Renderers of one mesh and texture are drawn in one call, each in its own place and colour;
+// what the camera cannot see is left out.
+TEST_F(WindowShot, ManySpheresOfOneMeshDrawInOneCallEachInItsColourAndWhatIsOffScreenIsNotDrawn) {
   engine::SceneObject* cam = h.Scene().Find("Main Camera");
   ASSERT_TRUE(cam);
   for (engine::SceneObject* r : h.Scene().Roots())
@@ -85,8 +86,22 @@ TEST_F(WindowShot, ManySpheresOfOneMeshDrawInOneCallEachInItsColour) {
     r->GetMaterial()->lit = false;
     balls.push_back(o);
   }
+  // Off the screen: not drawn at all.
+  engine::SceneObject* away = h.Scene().CreateObject("Away");
+  away->GetTransform().SetPosition({50, 0, 0});
+  away->AddComponent<engine::MeshRenderer>()->meshName = "Cube";
   h.Frames(2);
   EXPECT_EQ(window->LastFrameTimes().drawCalls, 1);
+  // A small sphere is drawn coarser, in a call of its own, where it stands.
+  engine::SceneObject* dot = h.Scene().CreateObject("Dot");
+  dot->GetTransform().SetPosition({0, 1.5f, 0});
+  dot->GetTransform().SetLocalScale({0.12f, 0.12f, 0.12f});
+  auto* dotRenderer = dot->AddComponent<engine::MeshRenderer>();
+  dotRenderer->meshName = "Sphere";
+  dotRenderer->GetMaterial()->color = Color(1, 0, 1);
+  dotRenderer->GetMaterial()->lit = false;
+  h.Frames(2);
+  EXPECT_EQ(window->LastFrameTimes().drawCalls, 2);
   std::string file = (h.DataDir() / "balls.png").string();
   ASSERT_TRUE(window->Screenshot(file));
   auto shot = engine::Texture::LoadPng(file);
@@ -95,6 +110,8 @@ TEST_F(WindowShot, ManySpheresOfOneMeshDrawInOneCallEachInItsColour) {
     Color c = At(*shot, engine::Camera::Main()->WorldToScreenPoint(balls[static_cast<size_t>(i)]->GetTransform().GetPosition()));
     EXPECT_TRUE(Near(c, colours[i])) << "ball " << i << " " << Describe(c);
   }
+  Color d = At(*shot, engine::Camera::Main()->WorldToScreenPoint(dot->GetTransform().GetPosition()));
+  EXPECT_TRUE(Near(d, Color(1, 0, 1))) << Describe(d);
 }
 
 TEST_F(WindowShot, OverlayDrawsOverTheSceneInOrderAndClips) {
