@@ -96,25 +96,21 @@ SpriteShape Sprite::ShapeByName(std::string_view name) {
   return SpriteShape::None;
 }
 
+namespace {
+// Each shape is made the first time it is asked for: a screen that shows no star pays for none.
+template <SpriteShape kShape>
+const std::shared_ptr<const Sprite>& MadeOnce(const char* name) {
+  static const std::shared_ptr<const Sprite> sprite = MakeShape(kShape, name);
+  return sprite;
+}
+}  // namespace
+
 std::shared_ptr<const Sprite> Sprite::Shape(SpriteShape shape) {
-  // Each is made the first time it is asked for: a screen that shows no star pays for none.
   switch (shape) {
-    case SpriteShape::Rectangle: {
-      static std::shared_ptr<const Sprite> rect = MakeShape(SpriteShape::Rectangle, "rectangle");
-      return rect;
-    }
-    case SpriteShape::RoundedRectangle: {
-      static std::shared_ptr<const Sprite> rounded = MakeShape(SpriteShape::RoundedRectangle, "rounded");
-      return rounded;
-    }
-    case SpriteShape::Circle: {
-      static std::shared_ptr<const Sprite> circle = MakeShape(SpriteShape::Circle, "circle");
-      return circle;
-    }
-    case SpriteShape::Star: {
-      static std::shared_ptr<const Sprite> star = MakeShape(SpriteShape::Star, "star");
-      return star;
-    }
+    case SpriteShape::Rectangle: return MadeOnce<SpriteShape::Rectangle>("rectangle");
+    case SpriteShape::RoundedRectangle: return MadeOnce<SpriteShape::RoundedRectangle>("rounded");
+    case SpriteShape::Circle: return MadeOnce<SpriteShape::Circle>("circle");
+    case SpriteShape::Star: return MadeOnce<SpriteShape::Star>("star");
     default: return nullptr;
   }
 }
