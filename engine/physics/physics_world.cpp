@@ -104,7 +104,7 @@ PhysicsWorld::~PhysicsWorld() {
     r->collider->record_.ptr = nullptr;
   }
   for (auto& b : bodies_) {
-    world_->removeRigidBody(b->body.get());
+    if (b->body->getBroadphaseHandle()) world_->removeRigidBody(b->body.get());
     b->rigidbody->record_.ptr = nullptr;
   }
 }
@@ -372,7 +372,10 @@ void PhysicsWorld::ConfigureBody(BodyRecord& b) {
     body.setCcdMotionThreshold(0);
   }
   b.layer = rb.GetObject().GetLayer();
-  world_->addRigidBody(&body, kGroup, kMask);
+  // A kinematic body without solid colliders has nothing Bullet could move or touch (its
+  // triggers are objects of their own): it stays out of Bullet's world, which makes bodies
+  // like the preview dots cheap to take out and put back.
+  if (!rb.GetIsKinematic() || !b.parts.empty()) world_->addRigidBody(&body, kGroup, kMask);
   // Triggers riding on the body are filtered by its kinematic switch too: Bullet filters a
   // pair only when it is made, so they join again when the switch moves.
   if (b.kinematic != rb.GetIsKinematic()) {
@@ -403,7 +406,7 @@ void PhysicsWorld::PushBody(BodyRecord& b) {
     body.setInterpolationWorldTransform(WorldPlace(t));
     body.activate(true);
   }
-  world_->updateSingleAabb(&body);
+  if (body.getBroadphaseHandle()) world_->updateSingleAabb(&body);
 }
 
 // ---- Stepping and queries --------------------------------------------------------------
