@@ -25,6 +25,9 @@ enum class WebMethod { Get, Post, Put, Delete, Head };
 // Form fields in the order they are sent.
 using WebForm = std::vector<std::pair<std::string, std::string>>;
 
+// A text percent-encoded for a query value or a form field (every byte but A-Z a-z 0-9 - . _ ~).
+std::string PercentEncode(const std::string& text);
+
 // Decoded pixels, rows top to bottom, 4 bytes a pixel.
 struct WebImage {
   int width = 0;
@@ -49,6 +52,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   void SetHeader(std::string name, std::string value);
   void SetBody(std::string bytes) { body_ = std::move(bytes); }
   void SetDecodeImage(bool decode) { decodeImage_ = decode; }
+  // Bounds for this request alone: an answer longer than maxAnswerBytes, or a whole
+  // exchange longer than seconds, ends it as a connection-level failure (0: no bound).
+  void SetLimits(size_t maxAnswerBytes, float seconds) {
+    maxAnswerBytes_ = maxAnswerBytes;
+    totalSeconds_ = seconds;
+  }
   // Ties the request to a component: once it is destroyed the request ends, uncalled.
   void SetOwner(Ref<Component> owner);
   // Called on the main thread in the frame the request completes (not when it is cancelled).
@@ -97,6 +106,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::vector<std::pair<std::string, std::string>> headers_;
   std::string body_;
   bool decodeImage_ = false;
+  size_t maxAnswerBytes_ = 0;  // 0: any size
+  float totalSeconds_ = 0;     // 0: no bound beyond the server's own time-outs
   Ref<Component> owner_;
   bool hasOwner_ = false;   // an owner was given (a null owner then means destroyed)
   std::function<void(WebRequest&)> onDone_;

@@ -46,6 +46,7 @@ struct WebServer::Transfer {
   Clock::time_point lastActivity;      // last byte sent or received (or the start)
   curl_off_t seenDown = 0, seenUp = 0; // progress at lastActivity
   bool driven = false;                 // curl worked on it in this frame's poll
+  bool tooLarge = false;               // the answer passed the request's size bound
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -55,10 +56,15 @@ struct WebServer::Transfer {
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     std::string& body = t->request->response_;
+    const size_t bound = t->request->maxAnswerBytes_;
+    if (bound && body.size() + size * count > bound) {
+      t->tooLarge = true;
+      return 0;  // curl ends the transfer with a write error
+    }
     if (body.empty()) {
       curl_off_t length = -1;
       if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
-          length < (curl_off_t(1) << 31))
+          length < (curl_off_t(1) << 31) && (!bound || length <= curl_off_t(bound)))
         body.reserve(static_cast<size_t>(length));
     }
     body.append(data, size * count);
@@ -157,6 +163,7 @@ bool WebServer::StartTransfer(const WebRequestRef& request) {
   if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectSeconds));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  if (request->totalSeconds_ > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(request->totalSeconds_));
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
@@ -261,7 +268,10 @@ void WebServer::ReadFiles(std::vector<WebRequestRef>& finished) {
   for (const WebRequestRef& r : files) {
     if (!r->connectionError_) {
       web_detail::FileRead read = web_detail::ReadWholeFile(*web_detail::LocalPath(r->url_));
-      if (read.ok) {
+      if (read.ok && r->maxAnswerBytes_ && read.bytes.size() > r->maxAnswerBytes_) {
+        r->connectionError_ = true;
+        r->error_ = "Answer larger than " + std::to_string(r->maxAnswerBytes_) + " bytes";
+      } else if (read.ok) {
         r->statusCode_ = 200;
         r->response_ = std::move(read.bytes);
       } else {
@@ -289,6 +299,7 @@ void WebServer::CollectFinished(std::vector<WebRequestRef>& finished) {
     if (code != CURLE_OK) {
       r.connectionError_ = true;
       r.error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+      if (t.tooLarge) r.error_ = "Answer larger than " + std::to_string(r.maxAnswerBytes_) + " bytes";
       r.response_.clear();
     } else {
       r.statusCode_ = status;
