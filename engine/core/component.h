@@ -28,6 +28,8 @@ class Component : public Object {
   // Enabled and on an object that is active in the hierarchy of a live scene.
   bool IsActiveAndEnabled() const;
   bool IsCreated() const { return created_; }
+  // Destroy was called on it; it goes at the end of the frame.
+  bool IsDestroying() const { return destroying_; }
 
   // The hooks the scene calls on every component that has them, as bits.
   enum TickHook : unsigned char { kStartHook = 1, kPhysicsStepHook = 2, kFrameHook = 4, kLateFrameHook = 8 };
