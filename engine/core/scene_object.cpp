@@ -4,6 +4,9 @@
 #include "engine/core/scene.h"
 
 namespace engine {
+namespace {
+uint64_t g_layersVersion = 0;  // main thread only
+}  // namespace
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
@@ -22,8 +25,11 @@ void SceneObject::SetLayer(int layer) {
     Log::Error("SceneObject SetLayer: layer " + std::to_string(layer) + " is outside 0..31 on '" + name_ + "'");
     return;
   }
+  if (layer_ != layer) ++g_layersVersion;
   layer_ = layer;
 }
+
+uint64_t SceneObject::LayersVersion() { return g_layersVersion; }
 
 std::string SceneObject::Path() const {
   std::string path = name_;

@@ -25,6 +25,8 @@ class SceneObject : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int GetLayer() const { return layer_; }
   void SetLayer(int layer);
+  // Moves whenever any object's layer changes.
+  static uint64_t LayersVersion();
 
   bool ActiveSelf() const { return activeSelf_; }
   // It and all its parents are active, in a live scene or not.

@@ -9,11 +9,11 @@
 
 namespace engine {
 namespace {
-uint64_t NextVersion() {
-  static uint64_t counter = 0;  // main thread only
-  return ++counter;
-}
+uint64_t g_latestVersion = 0;  // main thread only
+uint64_t NextVersion() { return ++g_latestVersion; }
 }  // namespace
+
+uint64_t Transform::LatestVersion() { return g_latestVersion; }
 
 void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; version_ = NextVersion(); }
 void Transform::SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); version_ = NextVersion(); }

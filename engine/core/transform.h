@@ -57,6 +57,8 @@ class Transform : public Component {
 
   // Bumped on every change of this transform or an ancestor's; lets caches see movement.
   uint64_t Version() const;
+  // The newest Version any transform has had: unchanged means nothing moved anywhere.
+  static uint64_t LatestVersion();
 
  private:
   friend class SceneObject;

@@ -412,10 +412,18 @@ void PhysicsWorld::PushBody(BodyRecord& b) {
 // ---- Stepping and queries --------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+  // Nothing moved and no layer changed since the last sync: Bullet has it all already.
+  if (Transform::LatestVersion() == syncedTransforms_ && SceneObject::LayersVersion() == syncedLayers_) return;
   for (auto& b : bodies_) PushBody(*b);
   // Most colliders stand still: the check is kept to two reads before anything is called.
   for (auto& r : colliders_)
     if (r->object && (r->transform->Version() != r->version || r->owner->GetLayer() != r->layer)) PushCollider(*r);
+  NoteSynced();
+}
+
+void PhysicsWorld::NoteSynced() {
+  syncedTransforms_ = Transform::LatestVersion();
+  syncedLayers_ = SceneObject::LayersVersion();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -436,6 +444,7 @@ void PhysicsWorld::Step(float step) {
   touches_.clear();
   world_->stepSimulation(step, 0);
   WriteBack();
+  NoteSynced();  // the bodies' new places are Bullet's own
   CollectPairs();
   DeliverEvents();
 }

@@ -117,6 +117,9 @@ class PhysicsWorld {
   void PushCollider(ColliderRecord& r);
   void PushBody(BodyRecord& b);
   void WriteBack();
+  // Bullet holds every place and layer as of now (see SyncTransforms).
+  void NoteSynced();
+  uint64_t syncedTransforms_ = UINT64_MAX, syncedLayers_ = UINT64_MAX;
 
   // Pair bookkeeping (contact_events.cpp).
   friend class PairDispatcher;

@@ -226,6 +226,21 @@ TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughAndHearNothing) {
   EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.25f, 0.02f);
   EXPECT_EQ(rec->Count("TriggerEnter Zone"), 1);
   EXPECT_EQ(rec->Count("CollisionEnter Wall"), 1);
+
+  // A layer change alone, with nothing moving in the world, parts a resting pair.
+  engine::Physics::IgnoreLayerCollision(8, 9);
+  SceneObject* dot = h.Scene().CreateObject("Dot");
+  dot->GetTransform().SetPosition({0, 2, 0});
+  dot->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  auto* sphere = dot->AddComponent<engine::SphereCollider>();
+  sphere->SetRadius(0.1f);
+  sphere->SetIsTrigger(true);
+  auto* dotRec = dot->AddComponent<Recorder>();
+  Steps(2);
+  dot->SetLayer(8);
+  Steps(1);
+  EXPECT_EQ(dotRec->Story(), (std::vector<std::string>{"TriggerEnter Zone", "TriggerStay Zone", "TriggerExit Zone"}));
+  engine::Physics::IgnoreLayerCollision(8, 9, false);
 }
 
 TEST_F(PhysicsTest, CollisionRecordHoldsTheWallAndContactPointsOnItsFace) {
