@@ -49,7 +49,7 @@ quillo_install_program(quillo-rankd quillo-rankd.1)
 # Content: everything the game reads at run time. Bundles/ holds the sources of the archives,
 # which are built into the packaged folder; it is not needed to play.
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/content/" DESTINATION "${CMAKE_INSTALL_DATADIR}/quillo"
-  PATTERN "Bundles" EXCLUDE)
+  PATTERN "Bundles" EXCLUDE PATTERN "ServerBundles" EXCLUDE)
 
 # The Java host's jar, where the game looks for it in its content root before the build's.
 install(FILES "${QUILLO_JAVA_HOST_JAR}" DESTINATION "${CMAKE_INSTALL_DATADIR}/quillo/java")
