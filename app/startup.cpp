@@ -10,7 +10,6 @@
 #include "engine/render/window.h"
 #include "app/autoplay.h"
 #include "app/update_answer.h"
-#include "app/engine_setup.h"
 #include "app/host_setup.h"
 #include "engine/input/input.h"
 #include "game/data/setting_data_handle.h"
@@ -21,6 +20,8 @@
 #include "platform/native/crash_reports.h"
 #include "platform/native/sdk_loader.h"
 #include "hotfix/main_lua_enter.h"
+#include "engine/setup/setup.h"
+#include "game/game_components.h"
 
 namespace quillo {
 
@@ -59,9 +60,10 @@ int RunGame(const Options& options) {
   ApplyOnlineConfig(options, data.string());
   proQuillo::SettingDataHandle::ApplyStoredLanguage();  // the first screen is the update stage's
 
-  RegisterEngineComponents();
+  engine::RegisterStandardComponents();
+  proQuillo::RegisterGameComponents();
   engine::Engine eng;
-  AddServers(eng, {.window = !options.headless, .sound = !options.headless});
+  engine::AddStandardServers(eng, {.window = !options.headless, .sound = !options.headless});
   if (options.headless) eng.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60));
   engine::Window* window = eng.GetServer<engine::Window>();
   if (!options.headless && (!window || !window->IsOpen())) {

@@ -131,6 +131,7 @@ void Window::Render() {
   renderer_->DrawFrame(drawW_, drawH_);
   times_.drawMs = MsSince(start);
   times_.driverMs = renderer_->DriverMs();
+  times_.drawCalls = renderer_->DrawCalls();
   auto present = std::chrono::steady_clock::now();
   if (options_.finishBeforePresent) glFinish();
   SDL_GL_SwapWindow(window_);

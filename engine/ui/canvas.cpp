@@ -20,6 +20,28 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
   return std::exp2(w + (h - w) * m);
 }
 
+namespace {
+// Main thread only.
+std::vector<Canvas*>& Canvases() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+uint64_t g_canvasesVersion = 0;
+
+void Forget(Canvas* c) {
+  if (std::erase(Canvases(), c)) ++g_canvasesVersion;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+uint64_t Canvas::AllVersion() { return g_canvasesVersion; }
+Canvas::~Canvas() { Forget(this); }
+void Canvas::OnCreate() {
+  Canvases().push_back(this);
+  ++g_canvasesVersion;
+}
+void Canvas::OnDestroy() { Forget(this); }
+
 bool Canvas::IsRoot() const {
   for (Transform* t = GetTransform().GetParent(); t; t = t->GetParent())
     if (t->GetObject().GetComponent<Canvas>()) return false;

@@ -10,6 +10,7 @@
 // as the player sees it, when the saw comes to rest (or keeps flying) inside the view.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ struct RunnerOptions {
   std::filesystem::path content;  // the content folder (holds Resources/ and Scenes/)
   float maxSeconds = 20;          // a flight still in view after this is stuck
   bool recordPath = false;
+  // Called just before and just after each frame of a flight (from the release to the
+  // level's end), for benchmarks that look inside frames; last: the frame ended the level.
+  std::function<void()> beforeFlightFrame;
+  std::function<void(bool last)> afterFlightFrame;
 };
 
 class LevelRunner {

@@ -83,6 +83,53 @@ TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   EXPECT_TRUE(h.Logged("NotJson.mesh"));
 }
 
+// Renderers of one mesh and texture are drawn in one call, each in its own place and colour;
+// what the camera cannot see is left out.
+TEST_F(WindowShot, ManySpheresOfOneMeshDrawInOneCallEachInItsColourAndWhatIsOffScreenIsNotDrawn) {
+  engine::SceneObject* cam = h.Scene().Find("Main Camera");
+  ASSERT_TRUE(cam);
+  for (engine::SceneObject* r : h.Scene().Roots())
+    if (r != cam) r->SetActive(false);
+  const Color colours[] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1), Color(1, 1, 0)};
+  std::vector<engine::SceneObject*> balls;
+  for (int i = 0; i < 4; ++i) {
+    engine::SceneObject* o = h.Scene().CreateObject("Ball" + std::to_string(i));
+    o->GetTransform().SetPosition({-1.5f + static_cast<float>(i), 0, 0});
+    o->GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->meshName = "Sphere";
+    r->GetMaterial()->color = colours[i];
+    r->GetMaterial()->lit = false;
+    balls.push_back(o);
+  }
+  // Off the screen: not drawn at all.
+  engine::SceneObject* away = h.Scene().CreateObject("Away");
+  away->GetTransform().SetPosition({50, 0, 0});
+  away->AddComponent<engine::MeshRenderer>()->meshName = "Cube";
+  h.Frames(2);
+  EXPECT_EQ(window->LastFrameTimes().drawCalls, 1);
+  // A small sphere is drawn coarser, in a call of its own, where it stands.
+  engine::SceneObject* dot = h.Scene().CreateObject("Dot");
+  dot->GetTransform().SetPosition({0, 1.5f, 0});
+  dot->GetTransform().SetLocalScale({0.12f, 0.12f, 0.12f});
+  auto* dotRenderer = dot->AddComponent<engine::MeshRenderer>();
+  dotRenderer->meshName = "Sphere";
+  dotRenderer->GetMaterial()->color = Color(1, 0, 1);
+  dotRenderer->GetMaterial()->lit = false;
+  h.Frames(2);
+  EXPECT_EQ(window->LastFrameTimes().drawCalls, 2);
+  std::string file = (h.DataDir() / "balls.png").string();
+  ASSERT_TRUE(window->Screenshot(file));
+  auto shot = engine::Texture::LoadPng(file);
+  ASSERT_TRUE(shot);
+  for (int i = 0; i < 4; ++i) {
+    Color c = At(*shot, engine::Camera::Main()->WorldToScreenPoint(balls[static_cast<size_t>(i)]->GetTransform().GetPosition()));
+    EXPECT_TRUE(Near(c, colours[i])) << "ball " << i << " " << Describe(c);
+  }
+  Color d = At(*shot, engine::Camera::Main()->WorldToScreenPoint(dot->GetTransform().GetPosition()));
+  EXPECT_TRUE(Near(d, Color(1, 0, 1))) << Describe(d);
+}
+
 TEST_F(WindowShot, OverlayDrawsOverTheSceneInOrderAndClips) {
   h.Frames(1);
   auto white = std::make_shared<engine::Texture>(2, 2);
