@@ -42,10 +42,9 @@ TEST_F(LevelRunnerTest, AThrowEndsTheSameAfterALongPress) {
   EXPECT_EQ(again.pops, first.pops);
 }
 
-// Known fault, kept visible: after another flight, this one moves by up to 0.05 units from
-// its first wall contact on (frame 55), though the outcome stays the same; the physics
-// world's history reaches the bounce. Enable with --gtest_also_run_disabled_tests.
-TEST_F(LevelRunnerTest, DISABLED_AThrowFliesTheSamePathAfterALongPress) {
+// Another flight before it, here a long press on the same map, leaves nothing behind in the
+// physics world that bends this one: the same throw flies the same path to its end.
+TEST_F(LevelRunnerTest, AThrowFliesTheSamePathAfterALongPress) {
   LaunchResult first = runner->Play(20, kMap21, 3);
   runner->Play(20, {kMap21.pull, 0.5f}, 1);
   LaunchResult again = runner->Play(20, kMap21, 3);
