@@ -13,6 +13,12 @@
 // where listed components set fields of the included root's component of the same type, or
 // are added when it has none. References to objects are paths: "." is the file's root and
 // "A/B" is a path below it (in a scene file, from a root object).
+//
+// Limits, so that a hostile or broken file fails with a line naming the file and the place
+// instead of exhausting the stack or the memory: JSON nesting (kMaxNestingDepth), includes
+// within includes (kMaxIncludeDepth) and the objects one build makes with all its includes
+// (kMaxTemplateObjects). An include names a path inside the content it comes from: absolute
+// paths and ".." steps are refused.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +35,10 @@
 namespace engine {
 
 class Engine;
+
+inline constexpr int kMaxNestingDepth = 128;
+inline constexpr size_t kMaxIncludeDepth = 16;
+inline constexpr size_t kMaxTemplateObjects = 50000;
 
 // Where template texts come from: the content folder, or an archive.
 class TemplateSource {

@@ -149,7 +149,7 @@ TEST(Archive, PathsThatLeaveTheArchiveAreRefused) {
   auto archive = engine::Archive::FromBytes(*w.ToBytes());
   ASSERT_NE(archive, nullptr);
   EXPECT_EQ(archive->LoadMain(h.Engine().GetTemplates()), nullptr);
-  EXPECT_TRUE(h.Logged("refused the template path '../Outside'"));
+  EXPECT_TRUE(h.Logged("include '../Outside' leaves the content folder"));
   EXPECT_EQ(archive->Read("../Star.json"), std::nullopt);
   EXPECT_EQ(archive->Read("/Star.json"), std::nullopt);
   EXPECT_EQ(archive->Read("./Star.json").has_value(), true);
