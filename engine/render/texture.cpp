@@ -127,8 +127,14 @@ void Texture::SetPixel(int x, int y, Color c) {
 bool Texture::LoadImage(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                        &w, &h, &channels, 4);
+  const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
+  if (stbi_info_from_memory(encoded, static_cast<int>(bytes.size()), &w, &h, &channels) &&
+      (w > kMaxLoadedSide || h > kMaxLoadedSide)) {
+    Log::Error("Texture: a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
+               std::to_string(kMaxLoadedSide) + " on a side; not loaded");
+    return false;
+  }
+  stbi_uc* data = stbi_load_from_memory(encoded, static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return false;
   std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * h * 4);
   stbi_image_free(data);

@@ -21,6 +21,9 @@ WebSettings& SharedSettings() {
   return settings;
 }
 
+// Most of a body reserved up front from its Content-Length.
+constexpr size_t kBodyReserveBytes = size_t(1) << 20;
+
 long Milliseconds(float seconds) { return static_cast<long>(std::lround(std::max(0.0f, seconds) * 1000.0f)); }
 
 const char* MethodName(WebMethod m) {
@@ -46,24 +49,35 @@ struct WebServer::Transfer {
   Clock::time_point lastActivity;      // last byte sent or received (or the start)
   curl_off_t seenDown = 0, seenUp = 0; // progress at lastActivity
   bool driven = false;                 // curl worked on it in this frame's poll
+  bool tooLarge = false;               // the body passed WebSettings::maxBodyBytes
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
   }
 
+  // Bodies grow as bytes arrive; what a header claims is reserved only up to a little, and
+  // a body past the limit ends the transfer.
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     std::string& body = t->request->response_;
+    const size_t limit = Settings().maxBodyBytes;
     if (body.empty()) {
       curl_off_t length = -1;
-      if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
-          length < (curl_off_t(1) << 31))
-        body.reserve(static_cast<size_t>(length));
+      if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
+        if (static_cast<std::uint64_t>(length) > limit) return TooLarge(*t);
+        body.reserve(std::min(static_cast<size_t>(length), kBodyReserveBytes));
+      }
     }
+    if (size * count > limit - body.size()) return TooLarge(*t);
     body.append(data, size * count);
     t->lastActivity = Clock::now();
     return size * count;
+  }
+
+  static size_t TooLarge(Transfer& t) {
+    t.tooLarge = true;
+    return CURL_WRITEFUNC_ERROR;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -260,7 +274,7 @@ void WebServer::ReadFiles(std::vector<WebRequestRef>& finished) {
   files_.clear();
   for (const WebRequestRef& r : files) {
     if (!r->connectionError_) {
-      web_detail::FileRead read = web_detail::ReadWholeFile(*web_detail::LocalPath(r->url_));
+      web_detail::FileRead read = web_detail::ReadWholeFile(*web_detail::LocalPath(r->url_), Settings().maxBodyBytes);
       if (read.ok) {
         r->statusCode_ = 200;
         r->response_ = std::move(read.bytes);
@@ -286,7 +300,12 @@ void WebServer::CollectFinished(std::vector<WebRequestRef>& finished) {
     CURLcode code = msg->data.result;
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    if (code != CURLE_OK) {
+    if (t.tooLarge) {
+      r.connectionError_ = true;
+      r.error_ = "The response from " + r.url_ + " is larger than " + std::to_string(Settings().maxBodyBytes) + " bytes";
+      r.response_.clear();
+      r.response_.shrink_to_fit();
+    } else if (code != CURLE_OK) {
       r.connectionError_ = true;
       r.error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
       r.response_.clear();
@@ -326,8 +345,9 @@ void WebServer::Complete(const WebRequestRef& request) {
   WebRequest& r = *request;
   r.server_ = nullptr;
   if (r.decodeImage_ && r.error_.empty() && !r.connectionError_) {
-    r.image_ = DecodeImage(r.response_);
-    if (!r.image_) r.error_ = "Could not decode the image from " + r.url_;
+    std::string why;
+    r.image_ = DecodeImage(r.response_, &why);
+    if (!r.image_) r.error_ = "Could not decode the image from " + r.url_ + ": " + why;
   }
   r.done_ = true;
   if (r.OwnerGone() || !r.onDone_) return;
