@@ -26,8 +26,15 @@ function(quillo_test name)
   target_compile_definitions(test_${name} PRIVATE
     QUILLO_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}"
     QUILLO_CONTENT_DIR="${QUILLO_CONTENT_DIR}")
+  quillo_test_environment(environment)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUILLO_CONTENT_DIR=${QUILLO_CONTENT_DIR}")
+    PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
+# The environment of every test: the content folder and, in a sanitized build, the
+# sanitizers' options.
+function(quillo_test_environment out)
+  set(${out} "QUILLO_CONTENT_DIR=${QUILLO_CONTENT_DIR}" ${QUILLO_SANITIZER_ENVIRONMENT} PARENT_SCOPE)
 endfunction()
 
 function(quillo_bench name)

@@ -333,11 +333,15 @@ std::optional<std::vector<ObjectTree>> Templates::BuildScene(const std::string& 
     Log::Error("Scene '" + sceneName + "' not found (" + file.string() + ")");
     return std::nullopt;
   }
+  return BuildSceneText(*text, where);
+}
+
+std::optional<std::vector<ObjectTree>> Templates::BuildSceneText(const std::string& text, const std::string& where) {
   size_t objects = 0;
   TreeBuilder b(*resources_, where, {}, &objects);
   json j;
   std::vector<ObjectTree> trees;
-  bool ok = b.Parse(*text, j);
+  bool ok = b.Parse(text, j);
   if (ok && (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())) {
     Log::Error("Scene " + where + ": expected an object with an \"objects\" list");
     return std::nullopt;

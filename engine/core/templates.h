@@ -83,6 +83,8 @@ class Templates {
   SceneObject* LoadFrom(const TemplateSource& source, std::string_view path, const std::string& key);
   // The objects of a scene file, ready to adopt together.
   std::optional<std::vector<ObjectTree>> BuildScene(const std::string& sceneName);
+  // The objects of a scene file's text; where names it in log lines.
+  std::optional<std::vector<ObjectTree>> BuildSceneText(const std::string& text, const std::string& where);
 
   Scene& Store() { return *store_; }
   const TemplateSource& Resources() const { return *resources_; }
