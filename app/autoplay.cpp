@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/frame/main_manager.h"
 #include "game/play/balloon_handler.h"
 #include "game/play/customs_handle.h"

@@ -15,6 +15,7 @@ packages=(
   liblua5.4-dev openjdk-17-jdk-headless libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth curl sox
+  dpkg-dev lintian desktop-file-utils appstream man-db  # packaging: shlibdeps, checks, man pages
 )
 
 missing=()

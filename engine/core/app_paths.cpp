@@ -67,6 +67,14 @@ std::string SearchContentUpward() {
   return {};
 }
 
+// An installed game keeps its content in PREFIX/share/quillo beside PREFIX/games (or bin),
+// wherever the prefix was moved to; it holds the scenes the game starts from.
+std::string InstalledContent() {
+  std::error_code ec;
+  fs::path installed = ExecutableFolder().parent_path() / "share" / "quillo";
+  return fs::is_directory(installed / "Scenes", ec) ? installed.string() : std::string();
+}
+
 std::string ResolveContentRoot() {
   std::string fromEnv = EnvText("QUILLO_CONTENT_DIR");
   if (!fromEnv.empty()) {
@@ -74,6 +82,7 @@ std::string ResolveContentRoot() {
     if (!fs::is_directory(fromEnv, ec)) Log::Warning("AppPaths: QUILLO_CONTENT_DIR " + fromEnv + " is not a folder");
     return fromEnv;
   }
+  if (std::string installed = InstalledContent(); !installed.empty()) return installed;
 #ifdef QUILLO_DEFAULT_CONTENT_DIR
   {
     std::error_code ec;

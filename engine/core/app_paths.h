@@ -4,9 +4,10 @@
 // running platform with the per-platform folder and path forms that archives and manifests
 // are found under.
 //
-// Content root, first that applies: SetContentRoot; env QUILLO_CONTENT_DIR; the folder the
-// build was configured with (QUILLO_DEFAULT_CONTENT_DIR) when it exists; the nearest folder
-// named "content" at or above the executable's folder.
+// Content root, first that applies: SetContentRoot; env QUILLO_CONTENT_DIR; an installed
+// game's ../share/quillo beside the executable's folder; the folder the build was configured
+// with (QUILLO_DEFAULT_CONTENT_DIR) when it exists; the nearest folder named "content" at or
+// above the executable's folder.
 // Data folder: SetDataFolder (the --data-dir flag); else $XDG_DATA_HOME/quillo when that is
 // an absolute path; else ~/.local/share/quillo. It is created when first asked for.
 //

@@ -6,21 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/app_paths.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
-
-#ifndef QUILLO_DEFAULT_CONTENT_DIR
-#define QUILLO_DEFAULT_CONTENT_DIR "content"
-#endif
 
 namespace engine {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::filesystem::path DefaultContentRoot() {
-  if (const char* env = std::getenv("QUILLO_CONTENT_DIR"); env && *env) return env;
-  return QUILLO_DEFAULT_CONTENT_DIR;
-}
+std::filesystem::path DefaultContentRoot() { return AppPaths::Get().ContentRoot(); }
 
 namespace {
 

@@ -27,6 +27,7 @@ void MainManager::Init() {
   m_dicOneSecondEvent.emplace();
   m_dicFixedTimeEvent.emplace();
   m_dicGameStateEvent.emplace();
+  FrameHooks::Install(this);
 
   // The gameplay handlers made here register their ticks, so the maps above come first.
   CreateHandlers();

@@ -8,15 +8,18 @@
 // registration order; see handler_registry.h for changes made while a call is under way.
 //
 // The hub lives for the whole process and is created on first use of Instance, without a
-// lock and without Init: the start-up sequence sets Com and calls Init once.
+// lock and without Init: the start-up sequence sets Com and calls Init once. Init installs the
+// hub behind the narrow interfaces the rooms below reach it through: FrameHooks (its frame
+// registries), PlayHub (gameplay) and PanelHub (the panels).
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/handler.h"
 #include "engine/math/math.h"
+#include "game/data/frame_hooks.h"
+#include "game/data/handler_registry.h"
 #include "game/frame/game_state.h"
-#include "game/frame/handler_registry.h"
 
 namespace engine {
 class Button;
@@ -32,9 +35,9 @@ class CustomsHandle;
 class SawCtlHandler;
 class BalloonHandler;
 class MapHandle;
-class HubPlaySeam;
+class HubSeam;
 
-class MainManager {
+class MainManager : public FrameHooks {
  public:
   using UpdateEvent = engine::Handler<>;
   using FixedUpdateEvent = engine::Handler<>;
@@ -51,16 +54,16 @@ class MainManager {
   // state to Runtime.
   void Init();
 
-  void RegisterUpdate(const UpdateEvent& callback);
-  void UnregisterUpdate(const UpdateEvent& callback);
+  void RegisterUpdate(const UpdateEvent& callback) override;
+  void UnregisterUpdate(const UpdateEvent& callback) override;
   void InvokeUpdate();
 
-  void RegisterFixedUpdate(const FixedUpdateEvent& callback);
-  void UnregisterFixedUpdate(const FixedUpdateEvent& callback);
+  void RegisterFixedUpdate(const FixedUpdateEvent& callback) override;
+  void UnregisterFixedUpdate(const FixedUpdateEvent& callback) override;
   void InvokeFixedUpdate();
 
-  void RegisterLateUpdate(const LateUpdateEvent& callback);
-  void UnregisterLateUpdate(const LateUpdateEvent& callback);
+  void RegisterLateUpdate(const LateUpdateEvent& callback) override;
+  void UnregisterLateUpdate(const LateUpdateEvent& callback) override;
   void InvokeLateUpdate();
 
   void RegisterOneSecond(const OneSecondEvent& callback);
@@ -128,10 +131,10 @@ class MainManager {
 
  private:
   MainManager();
-  ~MainManager();
+  ~MainManager() override;
   void CreateHandlers();
 
-  std::unique_ptr<HubPlaySeam> m_seam;  // how gameplay reaches these operations
+  std::unique_ptr<HubSeam> m_seam;  // how gameplay and the panels reach these operations
 
   GameState myGameState = GameState::Runtime;  // backing value of the game state
   GameStep myStep = GameStep::DrawWeapon;      // backing value of the game step

@@ -4,7 +4,7 @@
 
 #include "engine/core/app_paths.h"
 #include "engine/render/camera.h"
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/frame/main_manager.h"
 #include "game/frame/main_mono.h"
 #include "game/play/balloon_handler.h"
@@ -16,14 +16,15 @@
 #include "game/play/star_level.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/level_panels.h"
+#include "game/ui/panel_hub.h"
 #include "platform/host/tuvo_game.h"
 
 namespace proQuillo {
 
-// What the gameplay handlers call on the hub, forwarded to the level operations.
-class HubPlaySeam : public PlayHub {
+// What the gameplay handlers and the panels call on the hub, forwarded to the level operations.
+class HubSeam : public PlayHub, public PanelHub {
  public:
-  explicit HubPlaySeam(MainManager& hub) : hub_(hub) {}
+  explicit HubSeam(MainManager& hub) : hub_(hub) {}
   void GetMouseDownObj(engine::SceneObject* obj) override { hub_.GetMouseDownObj(obj); }
   void GetMouseDown(engine::Vec3 pos) override { hub_.GetMouseDown(pos); }
   void GetDragPos(engine::Vec3 pos) override { hub_.GetDragPos(pos); }
@@ -34,6 +35,16 @@ class HubPlaySeam : public PlayHub {
   CustomsHandle* CH() override { return hub_.CH.get(); }
   MapHandle* MP() override { return hub_.MP.get(); }
   engine::Vec3 GetSawToothScale() override { return hub_.GetSawToothScale(); }
+  bool IsGameStopped() override { return hub_.GetGameState() == GameState::Stop; }
+
+  void SetLecvel() override { hub_.SetLecvel(); }
+  void RefreshCurLevel() override { hub_.RefreshCurLevel(); }
+  void EnterNext() override { hub_.EnterNext(); }
+  void ClearMap() override { hub_.ClearMap(); }
+  void SawToothStopMove() override { hub_.SawToothStopMove(); }
+  void BInPanelMain(bool value) override { hub_.BInPanelMain(value); }
+  engine::Vec3 GetSawToothPos() override { return hub_.GetSawToothPos(); }
+  BalloonHandler* BH() override { return hub_.BH.get(); }
 
  private:
   MainManager& hub_;
@@ -43,8 +54,9 @@ MainManager::MainManager() = default;
 MainManager::~MainManager() = default;
 
 void MainManager::CreateHandlers() {
-  m_seam = std::make_unique<HubPlaySeam>(*this);
+  m_seam = std::make_unique<HubSeam>(*this);
   PlayHub::Install(m_seam.get());
+  PanelHub::Install(m_seam.get());
   Mph = std::make_unique<MousePosHandle>();
   Mph->SetCom(Com);
   Mph->Init();

@@ -1,6 +1,6 @@
 #include "game/play/balloon.h"
 
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/play/play_services.h"
 #include "platform/host/tuvo_game.h"
 #include "game/play/star_level.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/play/play_hub.h"
 #include "game/play/balloons_one_level.h"
 #include "game/play/play_services.h"

@@ -1,8 +1,8 @@
 #include "game/play/balloons_one_level.h"
 
 #include "engine/core/log.h"
-#include "game/frame/data_manager.h"
-#include "game/frame/main_manager.h"
+#include "game/data/data_manager.h"
+#include "game/data/frame_hooks.h"
 #include "game/play/play_services.h"
 
 namespace proQuillo {
@@ -69,11 +69,11 @@ void BalloonsOneLevel::ReSetDefault() {
 }
 
 void BalloonsOneLevel::AddEvent() {
-  MainManager::Instance().RegisterFixedUpdate(engine::Handler<>(this, &BalloonsOneLevel::OnBallsCountChange));
+  FrameHooks::Get().RegisterFixedUpdate(engine::Handler<>(this, &BalloonsOneLevel::OnBallsCountChange));
 }
 
 void BalloonsOneLevel::RemoveEvent() {
-  MainManager::Instance().UnregisterFixedUpdate(engine::Handler<>(this, &BalloonsOneLevel::OnBallsCountChange));
+  FrameHooks::Get().UnregisterFixedUpdate(engine::Handler<>(this, &BalloonsOneLevel::OnBallsCountChange));
 }
 
 void BalloonsOneLevel::OnBallsCountChange() {

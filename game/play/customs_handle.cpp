@@ -1,7 +1,7 @@
 #include "game/play/customs_handle.h"
 
 #include "engine/core/settings_store.h"
-#include "game/frame/single_level_handle.h"
+#include "game/play/single_level_handle.h"
 
 namespace proQuillo {
 

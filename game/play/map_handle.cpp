@@ -1,7 +1,7 @@
 #include "game/play/map_handle.h"
 
 #include "engine/core/engine.h"
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/play/play_services.h"
 #include "game/play/star_level.h"
 

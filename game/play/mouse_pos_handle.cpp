@@ -7,7 +7,7 @@
 #include "engine/physics/physics_queries.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_server.h"
-#include "game/frame/main_manager.h"
+#include "game/data/frame_hooks.h"
 #include "game/play/play_hub.h"
 
 namespace proQuillo {
@@ -15,7 +15,7 @@ namespace {
 engine::Vec3 Pointer() { return engine::Vec3(engine::Input::MousePosition(), 0); }
 }  // namespace
 
-void MousePosHandle::Init() { MainManager::Instance().RegisterUpdate(engine::Handler<>(this, &MousePosHandle::Update)); }
+void MousePosHandle::Init() { FrameHooks::Get().RegisterUpdate(engine::Handler<>(this, &MousePosHandle::Update)); }
 
 void MousePosHandle::EtnerUICheck() {
   int fingerId = engine::Input::TouchCount() > 0 ? engine::Input::GetTouch(0).fingerId : -1;
@@ -35,9 +35,8 @@ bool MousePosHandle::PickTest(engine::Vec3 pointer) {
 }
 
 void MousePosHandle::Update() {
-  if (MainManager::Instance().GetGameState() == GameState::Stop) return;
   PlayHub* hub = PlayHub::Get();
-  if (!hub) return;
+  if (!hub || hub->IsGameStopped()) return;
 
   if (engine::Input::GetMouseButtonDown(0)) {
     EtnerUICheck();

@@ -1,8 +1,9 @@
 #pragma once
 // The hub's level side, as gameplay calls it: the pointer handler's five calls (which the hub
 // passes to the saw controller), the star-level report, the saw leaving the play area, and
-// the map records the saw reads at set-up. MainManager's level operations implement it and
-// install themselves; until one is installed these calls go nowhere and reads give defaults.
+// the map records the saw reads at set-up, and whether the game is stopped. MainManager's
+// level operations implement it and install themselves; until one is installed these calls
+// go nowhere and reads give defaults.
 #include "engine/core/scene_object.h"
 #include "engine/math/math.h"
 
@@ -34,6 +35,8 @@ class PlayHub {
   virtual MapHandle* MP() = 0;
   // The saw scale the map builder recorded for the current map.
   virtual engine::Vec3 GetSawToothScale() = 0;
+  // True while the hub's game state is Stop: the pointer handler then ignores input.
+  virtual bool IsGameStopped() = 0;
 };
 
 }  // namespace proQuillo

@@ -3,16 +3,6 @@
 #include "engine/core/log.h"
 
 namespace proQuillo {
-namespace {
-PlayServices& BaseServices() {
-  static PlayServices base;
-  return base;
-}
-PlayServices* installed = nullptr;
-}  // namespace
-
-PlayServices& PlayServices::Get() { return installed ? *installed : BaseServices(); }
-void PlayServices::Install(PlayServices* services) { installed = services; }
 
 engine::SceneObject* PlayServices::ResourcesLoad(const std::string& path, engine::Vec3 pos, engine::Quat rota,
                                                  engine::Transform* parent) {

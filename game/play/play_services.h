@@ -15,17 +15,13 @@
 #include "engine/core/engine.h"
 #include "engine/math/math.h"
 #include "engine/render/material.h"
+#include "game/data/installed.h"
 
 namespace proQuillo {
 
-class PlayServices {
+class PlayServices : public Installed<PlayServices> {
  public:
   virtual ~PlayServices() = default;
-
-  // The installed services (the base instance when none is).
-  static PlayServices& Get();
-  // Installs services; null goes back to the base instance. The caller keeps ownership.
-  static void Install(PlayServices* services);
 
   // Tools facade: resources.
   // Instantiates the template at path; logs "MainManager __ResourcesLoad Resources load <path>

@@ -4,8 +4,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
-#include "game/frame/data_manager.h"
-#include "game/frame/main_manager.h"
+#include "game/data/data_manager.h"
+#include "game/data/frame_hooks.h"
 #include "game/play/customs_handle.h"
 #include "game/play/map_handle.h"
 #include "game/play/math_handle.h"
@@ -68,7 +68,6 @@ void SawTooth::UpdatePos(Vec3 vec) {
 
 void SawTooth::SetLevel(int, bool isRefresh) {
   if (!m_obj) return;
-  MainManager& hub = MainManager::Instance();
   PlayHub* level = PlayHub::Get();
   m_obj->SetActive(true);
   m_vecInitPos = level && level->MP() ? level->MP()->GetSawToothPos() : Vec3::Zero();
@@ -97,7 +96,7 @@ void SawTooth::SetLevel(int, bool isRefresh) {
   lianxu = 0;
   lastColObj = nullptr;
 
-  hub.RegisterFixedUpdate(engine::Handler<>(this, &SawTooth::RotateCtl));
+  FrameHooks::Get().RegisterFixedUpdate(engine::Handler<>(this, &SawTooth::RotateCtl));
   RemoveEvent();
   if (!isRefresh) CalculateConerPos();
   PlayServices::Get().RemoveAllDelay();
@@ -215,12 +214,12 @@ void SawTooth::StopGame() {
 }
 
 void SawTooth::RemoveAllEvent() {
-  MainManager::Instance().UnregisterFixedUpdate(engine::Handler<>(this, &SawTooth::RotateCtl));
+  FrameHooks::Get().UnregisterFixedUpdate(engine::Handler<>(this, &SawTooth::RotateCtl));
   RemoveEvent();
 }
 
 void SawTooth::AddEvent() {
-  MainManager& hub = MainManager::Instance();
+  FrameHooks& hub = FrameHooks::Get();
   hub.RegisterUpdate(engine::Handler<>(this, &SawTooth::OnUpdate));
   hub.RegisterLateUpdate(engine::Handler<>(this, &SawTooth::OnLateUpdate));
   if (!m_monBe) return;
@@ -230,7 +229,7 @@ void SawTooth::AddEvent() {
 }
 
 void SawTooth::RemoveEvent() {
-  MainManager& hub = MainManager::Instance();
+  FrameHooks& hub = FrameHooks::Get();
   hub.UnregisterUpdate(engine::Handler<>(this, &SawTooth::OnUpdate));
   hub.UnregisterLateUpdate(engine::Handler<>(this, &SawTooth::OnLateUpdate));
   if (!m_monBe) return;

@@ -25,7 +25,7 @@
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
-#include "game/frame/delay_handle.h"
+#include "game/data/delay_handle.h"
 #include "game/play/audio_handle.h"
 #include "game/play/camera_handle.h"
 #include "game/play/effect_handle.h"

@@ -1,7 +1,7 @@
 #include "game/ui/back_key.h"
 
 #include "engine/input/input.h"
-#include "game/frame/main_manager.h"
+#include "game/data/frame_hooks.h"
 #include "game/ui/panel_enter.h"
 #include "game/ui/panel_main.h"
 #include "game/ui/panel_setting.h"
@@ -24,7 +24,7 @@ BackKeyListener& Listener() {
 
 }  // namespace
 
-void RegisterBackKey() { MainManager::Instance().RegisterUpdate(engine::Handler<>(&Listener(), &BackKeyListener::Tick)); }
+void RegisterBackKey() { FrameHooks::Get().RegisterUpdate(engine::Handler<>(&Listener(), &BackKeyListener::Tick)); }
 
 bool PressBack() {
   UIManager& ui = UIManager::Instance();

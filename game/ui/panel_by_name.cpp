@@ -3,11 +3,11 @@
 #include <functional>
 #include <map>
 
-#include "game/frame/main_manager.h"
 #include "game/ui/panel_battle.h"
 #include "game/ui/panel_enter.h"
 #include "game/ui/panel_faild.h"
 #include "game/ui/panel_guidance.h"
+#include "game/ui/panel_hub.h"
 #include "game/ui/panel_loading.h"
 #include "game/ui/panel_main.h"
 #include "game/ui/panel_setting.h"
@@ -36,7 +36,7 @@ const std::map<std::string, std::function<void()>>& Table() {
       {"PanelMain",
        [] {
          Show<PanelMain>(panelLevel::Normal);
-         MainManager::Instance().SetLecvel();
+         PanelHub::Get().SetLecvel();
        }},
       {"PanelSetting", [] { Show<PanelSetting>(panelLevel::Normal); }},
       {"PanelStore", [] { Show<PanelStore>(panelLevel::Normal); }},

@@ -1,7 +1,7 @@
 #include "game/ui/panel_enter.h"
 
-#include "game/frame/data_manager.h"
-#include "game/frame/main_manager.h"
+#include "game/data/data_manager.h"
+#include "game/ui/panel_hub.h"
 #include "game/ui/panel_main.h"
 #include "game/ui/panel_setting.h"
 #include "game/ui/panel_store.h"
@@ -59,7 +59,7 @@ void PanelEnter::ClickBeginBtn() {
   UIManager& ui = UIManager::Instance();
   ui.HidePanel<PanelEnter>();
   ui.ShowPanel<PanelMain>(panelLevel::Normal);
-  MainManager::Instance().SetLecvel();
+  PanelHub::Get().SetLecvel();
 }
 
 void PanelEnter::ClickStoreBtn() {

@@ -1,9 +1,9 @@
 #include "game/ui/panel_faild.h"
 
-#include "game/frame/data_manager.h"
-#include "game/frame/main_manager.h"
+#include "game/data/data_manager.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/panel_guidance.h"
+#include "game/ui/panel_hub.h"
 #include "game/ui/panel_widgets.h"
 #include "game/ui/ui_manager.h"
 #include "platform/host/tuvo_game.h"
@@ -33,7 +33,7 @@ void PanelFaild::RemoveAtAll() {
 
 void PanelFaild::ClickAgain() {
   UIManager::Instance().HidePanel<PanelFaild>();
-  MainManager::Instance().RefreshCurLevel();
+  PanelHub::Get().RefreshCurLevel();
   TuvoGame::ClostExpressAd();
   TuvoGame::OpenAdInters();
   BannerCheck();

@@ -2,8 +2,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "game/frame/main_manager.h"
 #include "game/play/customs_handle.h"
+#include "game/ui/panel_hub.h"
 #include "game/ui/panel_widgets.h"
 
 namespace proQuillo {
@@ -30,10 +30,10 @@ void GuidanceBase::RemoveAtAll() {
 
 void PanelGuidance::OnInit() {
   FindWidgets();
-  MainManager& hub = MainManager::Instance();
+  PanelHub& hub = PanelHub::Get();
   if (engine::RectTransform* temp = m_tranTemp.Get()) {
     engine::Camera* camera = engine::Camera::Main();
-    if (hub.CH && hub.CH->CurLevel == 2 && camera) {
+    if (hub.CH() && hub.CH()->CurLevel == 2 && camera) {
       const engine::Vec3 v = camera->WorldToViewportPoint(hub.GetSawToothPos());
       const float H = 2248;
       const float W = H * static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());

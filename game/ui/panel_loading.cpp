@@ -1,7 +1,7 @@
 #include "game/ui/panel_loading.h"
 
 #include "engine/core/time.h"
-#include "game/frame/main_manager.h"
+#include "game/data/frame_hooks.h"
 #include "game/ui/panel_enter.h"
 #include "game/ui/panel_widgets.h"
 #include "game/ui/ui_manager.h"
@@ -15,16 +15,16 @@ void PanelLoading::OnInit() {
   m_curValue = 0;
   if (m_sliLoad) m_sliLoad->SetValue(0);
   m_floCurTime = 0;
-  MainManager::Instance().RegisterUpdate(MainManager::UpdateEvent(this, &PanelLoading::Update));
+  FrameHooks::Get().RegisterUpdate(FrameHooks::Tick(this, &PanelLoading::Update));
 }
 
 void PanelLoading::RemoveAtAll() {
-  MainManager::Instance().UnregisterUpdate(MainManager::UpdateEvent(this, &PanelLoading::Update));
+  FrameHooks::Get().UnregisterUpdate(FrameHooks::Tick(this, &PanelLoading::Update));
 }
 
 void PanelLoading::Update() {
   if (m_floLoadTime <= m_floCurTime) {
-    MainManager::Instance().UnregisterUpdate(MainManager::UpdateEvent(this, &PanelLoading::Update));
+    FrameHooks::Get().UnregisterUpdate(FrameHooks::Tick(this, &PanelLoading::Update));
     UIManager& ui = UIManager::Instance();
     ui.HidePanel<PanelLoading>();
     ui.ShowPanel<PanelEnter>(panelLevel::Normal);

@@ -1,12 +1,12 @@
 #include "game/ui/panel_main.h"
 
 #include "engine/tween/tween.h"
-#include "game/frame/data_manager.h"
-#include "game/frame/main_manager.h"
+#include "game/data/data_manager.h"
 #include "game/play/customs_handle.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/panel_enter.h"
 #include "game/ui/panel_guidance.h"
+#include "game/ui/panel_hub.h"
 #include "game/ui/panel_setting.h"
 #include "game/ui/panel_success.h"
 #include "game/ui/panel_widgets.h"
@@ -19,8 +19,8 @@ using AndroidInvoke::TuvoGame;
 
 namespace {
 int CurLevel() {
-  MainManager& hub = MainManager::Instance();
-  return hub.CH ? hub.CH->CurLevel : 0;
+  PanelHub& hub = PanelHub::Get();
+  return hub.CH() ? hub.CH()->CurLevel : 0;
 }
 }  // namespace
 
@@ -49,7 +49,7 @@ void PanelMain::OnShow() {
   ShowNextGo(false);
   if (m_txtLevel) m_txtLevel->SetText(std::to_string(CurLevel() + 1));
   if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
-  MainManager::Instance().BInPanelMain(true);
+  PanelHub::Get().BInPanelMain(true);
   BannerCheck();
 }
 
@@ -156,13 +156,13 @@ void PanelMain::ClickBtnRefresh() {
   TuvoGame::OpenAdInters();
   BannerCheck();
   ResetDefault();
-  MainManager::Instance().RefreshCurLevel();
+  PanelHub::Get().RefreshCurLevel();
 }
 
 void PanelMain::ClickBtnReturn() {
   TuvoGame::OpenAdInters();
   ToolsManager& tools = ToolsManager::Instance();
-  MainManager& hub = MainManager::Instance();
+  PanelHub& hub = PanelHub::Get();
   UIManager& ui = UIManager::Instance();
   tools.RemoveAtAllEffect();
   hub.ClearMap();
@@ -176,7 +176,7 @@ void PanelMain::ClickBtnReturn() {
 
 void PanelMain::ClickNextLevel() {
   ResetDefault();
-  MainManager::Instance().SawToothStopMove();
+  PanelHub::Get().SawToothStopMove();
   ToolsManager::Instance().RemoveAllDelay();
   TuvoGame::OpenAdInters();
   UIManager::Instance().ShowPanel<PanelSuccess>(panelLevel::Normal);
@@ -192,7 +192,7 @@ void PanelMain::ClickSkip() {
 
 void PanelMain::EnterNextLevel() {
   ResetDefault();
-  MainManager& hub = MainManager::Instance();
+  PanelHub& hub = PanelHub::Get();
   ToolsManager& tools = ToolsManager::Instance();
   hub.SawToothStopMove();
   tools.RemoveAllDelay();

@@ -1,6 +1,6 @@
 #include "game/ui/panel_setting.h"
 
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/panel_widgets.h"
 #include "game/ui/ui_manager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/frame/data_manager.h"
+#include "game/data/data_manager.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/panel_enter.h"
 #include "game/ui/panel_widgets.h"

@@ -1,11 +1,12 @@
 #include "game/ui/panel_success.h"
 
 #include "engine/tween/tween.h"
-#include "game/frame/data_manager.h"
-#include "game/frame/main_manager.h"
+#include "game/data/data_manager.h"
+#include "game/data/frame_hooks.h"
 #include "game/play/balloon_handler.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/panel_guidance.h"
+#include "game/ui/panel_hub.h"
 #include "game/ui/panel_main.h"
 #include "game/ui/panel_widgets.h"
 #include "game/ui/ui_manager.h"
@@ -39,8 +40,8 @@ void PanelSuccess::OnInit() {
     m_arrGold[i] = stars ? stars->GetChild(i + 3) : nullptr;
     m_arrImggold[i] = m_arrGold[i] ? m_arrGold[i]->GetObject().GetComponent<engine::Image>() : nullptr;
   }
-  MainManager& hub = MainManager::Instance();
-  SetStarLevel(hub.BH ? static_cast<int>(hub.BH->GetCurStarLevel()) : -1);
+  PanelHub& hub = PanelHub::Get();
+  SetStarLevel(hub.BH() ? static_cast<int>(hub.BH()->GetCurStarLevel()) : -1);
 
   UIManager::Instance().HidePanel<PanelGuidance1>();
 
@@ -100,14 +101,14 @@ void PanelSuccess::AddEvent() {
   if (m_btnDouble) m_btnDouble->onClick.AddListener(engine::Handler<>(this, &PanelSuccess::ClickDouble));
   if (m_btnGo) m_btnGo->onClick.AddListener(engine::Handler<>(this, &PanelSuccess::ClickGo));
   if (m_btnFiger) m_btnFiger->onClick.AddListener(engine::Handler<>(this, &PanelSuccess::ClickDouble));
-  MainManager::Instance().RegisterUpdate(MainManager::UpdateEvent(this, &PanelSuccess::Update));
+  FrameHooks::Get().RegisterUpdate(FrameHooks::Tick(this, &PanelSuccess::Update));
 }
 
 void PanelSuccess::RemoveAtAll() {
   if (m_btnDouble) m_btnDouble->onClick.RemoveListener(engine::Handler<>(this, &PanelSuccess::ClickDouble));
   if (m_btnGo) m_btnGo->onClick.RemoveListener(engine::Handler<>(this, &PanelSuccess::ClickGo));
   if (m_btnFiger) m_btnFiger->onClick.RemoveListener(engine::Handler<>(this, &PanelSuccess::ClickDouble));
-  MainManager::Instance().UnregisterUpdate(MainManager::UpdateEvent(this, &PanelSuccess::Update));
+  FrameHooks::Get().UnregisterUpdate(FrameHooks::Tick(this, &PanelSuccess::Update));
   ToolsManager::Instance().RemoveDelay(delay);
 }
 
@@ -132,7 +133,7 @@ void PanelSuccess::ClickGo() {
 
 void PanelSuccess::CloseSelf() {
   ToolsManager& tools = ToolsManager::Instance();
-  MainManager& hub = MainManager::Instance();
+  PanelHub& hub = PanelHub::Get();
   UIManager& ui = UIManager::Instance();
   tools.RemoveAllDelay();
   hub.EnterNext();

@@ -12,7 +12,7 @@
 
 #include "engine/math/math.h"
 #include "engine/ui/ui.h"
-#include "game/frame/delay_handle.h"
+#include "game/data/delay_handle.h"
 #include "game/ui/ad_box.h"
 #include "game/ui/base_panel.h"
 

@@ -62,10 +62,7 @@ const char* LevelEndName(LevelEnd end) {
   return "?";
 }
 
-fs::path DefaultContent() {
-  if (const char* env = std::getenv("QUILLO_CONTENT_DIR")) return env;
-  return QUILLO_CONTENT_DIR;
-}
+fs::path DefaultContent() { return engine::AppPaths::Get().ContentRoot(); }
 
 LevelRunner::LevelRunner(RunnerOptions options) : options_(std::move(options)), dataDir_(MakeTempDir()) {
   engine::Log::SetStderrLevel(engine::LogLevel::Error);

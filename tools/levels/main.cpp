@@ -6,6 +6,7 @@
 //                             replay one throw and print the star level and the pops
 //   --design [--map N]        lay the balloons of maps from content/Levels/layouts.json
 #include <CLI/CLI.hpp>
+#include <filesystem>
 
 #include <cstdio>
 #include <iostream>
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   bool check = false, designedOnly = false, design = false, trace = false;
   int play = 0, onlyMap = 0;
   unsigned seed = kSeeds[0];
-  std::string pullText, content = DefaultContent().string(), layouts = QUILLO_LEVELS_LAYOUTS;
+  std::string pullText, content = DefaultContent().string(), layouts;
   std::optional<float> longPress;
   app.add_flag("--check", check, "Search throws on every map and check three stars hold over 5 seeds");
   app.add_flag("--designed-only", designedOnly, "With --check: replay only each map's designed throw");
@@ -52,12 +53,14 @@ int main(int argc, char** argv) {
   app.add_flag("--design", design, "Lay balloons along each layout's throw and write the maps");
   app.add_option("--map", onlyMap, "With --design or --check: only this map")->check(CLI::Range(1, 28));
   app.add_option("--content", content, "Content folder (holds Resources/ and Scenes/)");
-  app.add_option("--layouts", layouts, "Layouts file for --design and the designed throws");
+  app.add_option("--layouts", layouts, "Layouts file for --design and the designed throws (default: Levels/layouts.json in the content folder)");
   CLI11_PARSE(app, argc, argv);
   if (check + design + (play > 0) != 1) {
     std::cerr << "quillo-levels: give exactly one of --check, --play or --design\n" << app.help();
     return 2;
   }
+
+  if (layouts.empty()) layouts = (std::filesystem::path(content) / "Levels" / "layouts.json").string();
 
   LevelRunner runner({.content = content});
   if (!runner.Ok()) {
