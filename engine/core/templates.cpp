@@ -272,12 +272,14 @@ void Templates::SetContentRoot(fs::path root) {
   root_ = std::move(root);
   resources_ = std::make_unique<FolderTemplateSource>(root_ / "Resources");
   loaded_.clear();
+  broken_.clear();
 }
 
 bool Templates::Exists(std::string_view path) const { return resources_->ReadTemplate(path).has_value(); }
 
 void Templates::Clear() {
   loaded_.clear();
+  broken_.clear();
   store_->DestroyAll();
 }
 
@@ -305,13 +307,17 @@ std::optional<ObjectTree> Templates::Build(const std::string& text, const std::s
 
 SceneObject* Templates::LoadFrom(const TemplateSource& source, std::string_view path, const std::string& key) {
   if (auto it = loaded_.find(key); it != loaded_.end() && it->second->IsAlive()) return it->second;
+  if (broken_.contains(key)) return nullptr;  // logged when it first failed to build
   std::optional<std::string> text = source.ReadTemplate(path);
   if (!text) {
     Log::Error("Template '" + std::string(path) + "' not found (" + source.Describe(path) + ")");
     return nullptr;
   }
   std::optional<ObjectTree> tree = Build(*text, "'" + std::string(path) + "' (" + source.Describe(path) + ")", source);
-  if (!tree) return nullptr;
+  if (!tree) {
+    broken_.insert(key);
+    return nullptr;
+  }
   SceneObject* root = store_->Adopt(std::move(*tree));
   loaded_[key] = root;
   return root;

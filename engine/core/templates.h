@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -71,7 +72,8 @@ class Templates {
   const std::filesystem::path& ContentRoot() const { return root_; }
 
   // The template at content/Resources/<path>.json, built once and kept; null with a log line
-  // naming the file and the place when it is missing or broken.
+  // naming the file and the place when it is missing or broken (a broken one is logged the
+  // first time only, until Clear).
   SceneObject* Load(std::string_view path);
   bool Exists(std::string_view path) const;
   // Forgets every loaded template.
@@ -94,6 +96,7 @@ class Templates {
   std::unique_ptr<FolderTemplateSource> resources_;
   std::unique_ptr<Scene> store_;                          // never live: hooks do not run
   std::unordered_map<std::string, SceneObject*> loaded_;  // by path
+  std::unordered_set<std::string> broken_;                // keys whose template did not build
 };
 
 // The content folder the build or the environment points at.

@@ -102,6 +102,12 @@ TEST_F(Templates, BrokenFilesAreLoggedWithFileAndPlaceAndGiveNothing) {
     EXPECT_NE(h.Logs()[0].message.find(c.says), std::string::npos) << h.Logs()[0].message;
     EXPECT_NE(h.Logs()[0].message.find(std::string(c.path).substr(5)), std::string::npos) << h.Logs()[0].message;
   }
+  // A broken template is named once, not again at every later load (a panel shown many
+  // times); a missing one is looked for again, as it may yet arrive.
+  h.ClearLogs();
+  for (const Case& c : cases) EXPECT_EQ(h.Engine().GetTemplates().Load(c.path), nullptr);
+  EXPECT_EQ(h.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(h.Logged("Test/Missing"));
   EXPECT_EQ(h.Engine().GetTemplates().Store().ObjectCount(), 0u);
 }
 
