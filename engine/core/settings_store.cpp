@@ -141,7 +141,11 @@ std::string FileUri(const std::string& path) {
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::~SettingsStore() { Close(); }
+SettingsStore::~SettingsStore() {
+  // Closes without telling the listener, which may be gone before the store.
+  std::lock_guard lock(mutex_);
+  CloseLocked();
+}
 
 SettingsStore& SettingsStore::Get() {
   // Never destroyed: native threads may still read while the process exits, and every
@@ -323,8 +327,9 @@ bool SettingsStore::LoadReadOnly(const std::string& path) {
 }
 
 void SettingsStore::Close() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   CloseLocked();
+  Notify(lock);
 }
 
 void SettingsStore::CloseLocked() {
@@ -336,8 +341,8 @@ void SettingsStore::CloseLocked() {
   values_.clear();
   unsaved_.clear();
   unsavedClear_ = false;
+  noticeChanged_ = !notice_.empty();  // a closed store has nothing left to warn about
   notice_.clear();
-  noticeChanged_ = false;
   path_.clear();
   mode_ = Mode::Closed;
 }

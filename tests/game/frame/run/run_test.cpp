@@ -1,8 +1,11 @@
 // The whole game, headless, as a player meets it: start-up, the lobby, a level, a throw and
 // its end, with the real scene, content, panels and physics.
+#include <fstream>
+
 #include "game/play/balloons_one_level.h"
 #include "game/frame/main_mono.h"
 #include "game/ui/panel_main.h"
+#include "game/ui/save_notice.h"
 #include "run_fixture.h"
 
 namespace quillo::test {
@@ -72,6 +75,32 @@ TEST_F(GameRun, AThrowThatLeavesTheViewEndsTheLevelByItsStars) {
   EXPECT_EQ(Open("PanelSuccess"), stars == proQuillo::StarLevel::One || stars == proQuillo::StarLevel::Two);
 }
 
+
+// While the store cannot save, a line above every panel says so; it goes once saving works.
+TEST_F(GameRun, ThePlayerIsToldWhileProgressCannotBeSaved) {
+  ReachLobby();
+  proQuillo::SaveNotice* notice = nullptr;
+  for (engine::SceneObject* o : h.Scene().Roots())
+    if (auto* n = o->GetComponent<proQuillo::SaveNotice>()) notice = n;
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->ShownText(), "");
+
+  // The save folder turns into something no file can be made in: a real failing open.
+  auto& store = engine::SettingsStore::Get();
+  const std::string good = store.Path();
+  std::ofstream(h.DataDir() / "blocker") << "x";
+  EXPECT_FALSE(store.Open((h.DataDir() / "blocker" / "settings.db").string()));
+  h.Frames(1);
+  EXPECT_NE(notice->ShownText().find(proQuillo::SaveNotice::kTitle), std::string::npos);
+  EXPECT_NE(notice->ShownText().find(store.Notice()), std::string::npos);
+  Begin();  // the game plays on under it
+  h.Frames(1);
+  EXPECT_NE(notice->ShownText(), "");
+
+  ASSERT_TRUE(store.Open(good));
+  h.Frames(1);
+  EXPECT_EQ(notice->ShownText(), "");
+}
 
 // Start-up plays the music only when the stored music switch is on.
 class StartUpMusic : public GameRun, public ::testing::WithParamInterface<int> {};
