@@ -17,6 +17,8 @@
 #include "game/play/saw_ctl_handler.h"
 #include "game/play/saw_tooth.h"
 #include "game/ui/ui_manager.h"
+#include "platform/host/desktop/desktop_host.h"
+#include "platform/host/tuvo_game.h"
 
 namespace quillo {
 namespace {
@@ -27,6 +29,14 @@ constexpr float kScreenTimeout = 30;  // seconds of game time a screen may take 
 constexpr float kPixelsPerUnit = 200;  // a drag of 200 pixels pulls the saw one world unit
 constexpr float kLongPressHold = 0.2f;  // a hold this long outside the panels is a long press
 constexpr float kFramesPerSecond = 60;  // the game's frame rate, which the script counts in
+constexpr int kDoubleEvery = 5;         // every fifth win takes the double payout's video
+constexpr int kSkipAfterFailures = 2;   // a level failed this often in a row is skipped by video
+
+// No host screen (video, interstitial, splash, page) is in the way of the panels.
+bool HostFree() {
+  auto* desktop = dynamic_cast<AndroidInvoke::DesktopHost*>(AndroidInvoke::TuvoGame::GetManager());
+  return !desktop || !desktop->IsBusy();
+}
 
 bool Open(const char* panel) { return UIManager::Instance().IsOpen(panel); }
 
@@ -127,7 +137,9 @@ engine::Routine Autoplay::Play() {
     if (d.Passed()) co_return (void)Fail("the lobby did not open");
   }
   co_await engine::WaitSeconds{0.5f};  // laid out and settled, as a player would see it
+  co_await engine::WaitUntil{HostFree};
   if (!Tap("Canvas/Normal/PanelEnter(Clone)/Panel/BtnBegin")) co_return;
+  int wins = 0, failedInARow = 0;
   for (int played = 0; played < levels_; ++played) {
     {
       Deadline d(kScreenTimeout);
@@ -140,8 +152,19 @@ engine::Routine Autoplay::Play() {
       if (d.Passed()) co_return (void)Fail("level " + std::to_string(played + 1) + " did not start");
     }
     co_await engine::WaitSeconds{0.3f};
+    co_await engine::WaitUntil{HostFree};
     int level = hub.CH->CurLevel;
     int map = proQuillo::DataManager::Instance().GetParameter1() + 1;
+    if (failedInARow >= kSkipAfterFailures) {
+      // Watched to the end, the skip video builds the next level.
+      failedInARow = 0;
+      if (!Tap("Canvas/Normal/PanelMain(Clone)/Panel/Head/BtnSkip")) co_return;
+      co_await engine::WaitSeconds{0.2f};
+      co_await engine::WaitUntil{HostFree};
+      co_await engine::WaitSeconds{0.3f};
+      std::printf("skip: level=%d now level=%d\n", level, hub.CH->CurLevel);
+      continue;
+    }
     co_await Throw(map);
     if (failed_) co_return;
     {
@@ -152,11 +175,25 @@ engine::Routine Autoplay::Play() {
     int stars = static_cast<int>(hub.BH->GetCurStarLevel());
     if (Open("proQuillo.PanelSuccess")) {
       if (stars == 3) ++threeStars;
+      failedInARow = 0;
       co_await engine::WaitSeconds{3.2f};  // the go button comes after three seconds
-      if (!Tap("Canvas/Normal/PanelSuccess(Clone)/Panel/BtnGo")) co_return;
+      co_await engine::WaitUntil{HostFree};
+      if (++wins % kDoubleEvery == 0) {
+        // The double payout: the slider's coins once the video has been watched.
+        const int before = proQuillo::DataManager::Instance().GetGold();
+        if (!Tap("Canvas/Normal/PanelSuccess(Clone)/Panel/BtnDoubble")) co_return;
+        co_await engine::WaitSeconds{0.2f};
+        co_await engine::WaitUntil{HostFree};
+        co_await engine::WaitSeconds{0.3f};
+        std::printf("double: level=%d +%d coins\n", level, proQuillo::DataManager::Instance().GetGold() - before);
+      } else if (!Tap("Canvas/Normal/PanelSuccess(Clone)/Panel/BtnGo")) {
+        co_return;
+      }
     } else {
       ++failures;
+      ++failedInARow;
       co_await engine::WaitSeconds{0.5f};
+      co_await engine::WaitUntil{HostFree};
       if (!Tap("Canvas/Normal/PanelFaild(Clone)/Panel/BtnAgain")) co_return;
     }
     co_await engine::WaitSeconds{0.2f};

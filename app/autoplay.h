@@ -3,8 +3,11 @@
 // the lobby, pulls and releases the saw with a scripted pointer using each map's checked
 // throw (content/Levels/layouts.json, the throw quillo-levels --check proves), holds the long
 // press where the throw has one, then presses the success panel's go button or the failure
-// panel's again button. One line a level, a summary at the end; the run fails on any error
-// logged, or when a screen does not come within its time.
+// panel's again button. Every fifth win takes the double payout and a level failed twice in
+// a row is skipped, both through rewarded videos watched to the end; the bot waits for the
+// host's screens (videos, interstitials) to close before it presses on. One line a level, a
+// summary at the end; the run fails on any error logged, or when a screen does not come
+// within its time.
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -8,6 +8,7 @@
 #include "engine/ui/ui.h"
 #include "engine/web/web.h"
 #include "game/game_components.h"
+#include "hotfix/main_lua_enter.h"
 
 namespace quillo {
 
@@ -20,6 +21,7 @@ void RegisterEngineComponents() {
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
   proQuillo::RegisterGameComponents();
+  Hotfix::RegisterMainLuaEnter();
 }
 
 void AddServers(engine::Engine& eng, const EngineSetup& setup) {

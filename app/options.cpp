@@ -22,6 +22,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       ->type_name("FILE.png");
   app.add_option("--show", o.show, "Show this panel before the screenshot")->type_name("PANEL");
   app.add_option("--autoplay", o.autoplay, "Play N levels by themselves")->type_name("N")->check(CLI::NonNegativeNumber);
+  app.add_option("--host", o.host, "The phone host the game talks to: desktop (ads, toasts and pages on screen), "
+                 "jni (the Java host in a JVM) or none (log lines only)")
+      ->check(CLI::IsMember({"desktop", "jni", "none"}));
+  app.add_flag("--crash-reports", o.crashReports, "List the queued crash reports, with file and line of each frame, and quit");
+  app.add_option("--scripts", o.scriptsDir, "Run the Lua scripts of this folder (read at start)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

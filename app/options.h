@@ -15,6 +15,9 @@ struct Options {
   std::optional<std::string> screenshot;  // write the last frame to this PNG
   std::optional<std::string> show;     // a panel to show before the screenshot
   int autoplay = 0;                    // levels to play by themselves
+  std::string host = "desktop";        // the host bridge: desktop, jni or none
+  bool crashReports = false;           // list the queued crash reports and quit
+  std::optional<std::string> scriptsDir;  // Lua scripts from this folder instead of content/ScriptsLua
 };
 
 // Parses argv; on --help or --version prints and sets exitCode 0, on a bad flag prints a

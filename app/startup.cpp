@@ -10,10 +10,23 @@
 #include "engine/render/window.h"
 #include "app/autoplay.h"
 #include "app/engine_setup.h"
+#include "app/host_setup.h"
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
+#include "platform/native/crash_reports.h"
+#include "platform/native/sdk_loader.h"
+#include "hotfix/main_lua_enter.h"
 
 namespace quillo {
+
+namespace {
+int PrintCrashReports() {
+  std::vector<std::string> reports = tuvogame::CrashReports::List();
+  std::cout << reports.size() << " crash report(s) in " << tuvogame::CrashReports::QueueFolder() << "\n";
+  for (const std::string& report : reports) std::cout << "----\n" << report;
+  return 0;
+}
+}  // namespace
 
 int RunGame(const Options& options) {
   if (options.dataDir) engine::AppPaths::Get().SetDataFolder(*options.dataDir);
@@ -22,7 +35,9 @@ int RunGame(const Options& options) {
   std::filesystem::create_directories(data, ec);
   engine::Log::SetFile((data / "quillo.log").string());
   if (options.seed) engine::Random::Global().Seed(*options.seed);
+  if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
+  if (options.crashReports) return PrintCrashReports();
 
   RegisterEngineComponents();
   engine::Engine eng;
@@ -34,6 +49,14 @@ int RunGame(const Options& options) {
     return 1;
   }
 
+  // The native SDK comes up once, on the main thread, before any scene code may use it.
+  tuvogame::SdkLoader::init();
+
+  std::string hostError;
+  if (!InstallHost(eng, options.host, hostError)) {
+    std::cerr << "quillo: --host " << options.host << ": " << hostError << "\n";
+    return 1;
+  }
   if (!eng.LoadSceneNow(options.scene)) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";
     return 1;

@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "game/frame/main_mono.h"
+#include "game/frame/script_api.h"
 #include "game/play/gameplay_components.h"
 #include "game/ui/slider_ping_pong.h"
 #include "game/ui/ui_components.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents() {
   if (done) return;
   done = true;
   RegisterMainMono();
+  RegisterScriptApi();
   RegisterGameplayComponents();
   RegisterUiPanelComponents();
   RegisterPanelComponents();

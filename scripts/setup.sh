@@ -16,6 +16,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth curl sox
   dpkg-dev lintian desktop-file-utils appstream man-db  # packaging: shlibdeps, checks, man pages
+  libunwind-dev  # crash reports: walking the crashed stack without allocating
+  libdw-dev      # crash reports: file and line of each frame from the DWARF data
 )
 
 missing=()

@@ -49,6 +49,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   void SetHeader(std::string name, std::string value);
   void SetBody(std::string bytes) { body_ = std::move(bytes); }
   void SetDecodeImage(bool decode) { decodeImage_ = decode; }
+  // Bounds for this request alone: an answer longer than maxAnswerBytes, or a whole
+  // exchange longer than seconds, ends it as a connection-level failure (0: no bound).
+  void SetLimits(size_t maxAnswerBytes, float seconds) {
+    maxAnswerBytes_ = maxAnswerBytes;
+    totalSeconds_ = seconds;
+  }
   // Ties the request to a component: once it is destroyed the request ends, uncalled.
   void SetOwner(Ref<Component> owner);
   // Called on the main thread in the frame the request completes (not when it is cancelled).
@@ -67,6 +73,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
   const std::string& RequestBody() const { return body_; }
   bool DecodesImage() const { return decodeImage_; }
+  size_t MaxAnswerBytes() const { return maxAnswerBytes_; }
 
   bool IsSent() const { return sent_; }
   bool IsDone() const { return done_; }
@@ -97,6 +104,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::vector<std::pair<std::string, std::string>> headers_;
   std::string body_;
   bool decodeImage_ = false;
+  size_t maxAnswerBytes_ = 0;  // 0: any size
+  float totalSeconds_ = 0;     // 0: no bound beyond the server's own time-outs
   Ref<Component> owner_;
   bool hasOwner_ = false;   // an owner was given (a null owner then means destroyed)
   std::function<void(WebRequest&)> onDone_;

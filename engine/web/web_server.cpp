@@ -39,6 +39,13 @@ const char* MethodName(WebMethod m) {
 
 }  // namespace
 
+// The most bytes an answer to this request may have: the request's own bound when it set
+// one below the shared limit.
+static size_t AnswerLimit(const WebRequest& r) {
+  const size_t shared = WebServer::Settings().maxBodyBytes;
+  return r.MaxAnswerBytes() && r.MaxAnswerBytes() < shared ? r.MaxAnswerBytes() : shared;
+}
+
 // The curl side of one network request.
 struct WebServer::Transfer {
   WebRequestRef request;
@@ -49,7 +56,7 @@ struct WebServer::Transfer {
   Clock::time_point lastActivity;      // last byte sent or received (or the start)
   curl_off_t seenDown = 0, seenUp = 0; // progress at lastActivity
   bool driven = false;                 // curl worked on it in this frame's poll
-  bool tooLarge = false;               // the body passed WebSettings::maxBodyBytes
+  bool tooLarge = false;               // the body passed its limit (AnswerLimit)
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -61,7 +68,7 @@ struct WebServer::Transfer {
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     std::string& body = t->request->response_;
-    const size_t limit = Settings().maxBodyBytes;
+    const size_t limit = AnswerLimit(*t->request);
     if (body.empty()) {
       curl_off_t length = -1;
       if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
@@ -171,6 +178,7 @@ bool WebServer::StartTransfer(const WebRequestRef& request) {
   if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectSeconds));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  if (request->totalSeconds_ > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(request->totalSeconds_));
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
@@ -274,7 +282,7 @@ void WebServer::ReadFiles(std::vector<WebRequestRef>& finished) {
   files_.clear();
   for (const WebRequestRef& r : files) {
     if (!r->connectionError_) {
-      web_detail::FileRead read = web_detail::ReadWholeFile(*web_detail::LocalPath(r->url_), Settings().maxBodyBytes);
+      web_detail::FileRead read = web_detail::ReadWholeFile(*web_detail::LocalPath(r->url_), AnswerLimit(*r));
       if (read.ok) {
         r->statusCode_ = 200;
         r->response_ = std::move(read.bytes);
@@ -302,7 +310,7 @@ void WebServer::CollectFinished(std::vector<WebRequestRef>& finished) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (t.tooLarge) {
       r.connectionError_ = true;
-      r.error_ = "The response from " + r.url_ + " is larger than " + std::to_string(Settings().maxBodyBytes) + " bytes";
+      r.error_ = "Answer from " + r.url_ + " larger than " + std::to_string(AnswerLimit(r)) + " bytes";
       r.response_.clear();
       r.response_.shrink_to_fit();
     } else if (code != CURLE_OK) {

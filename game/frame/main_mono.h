@@ -5,6 +5,7 @@
 // frame, physics-step and late tick to the hub. Its scene references are read by the
 // services through the hub's Com.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "engine/render/render_target.h"
+#include "engine/script/script.h"
 #include "engine/ui/ui.h"
 
 namespace proQuillo {
@@ -31,6 +33,7 @@ class MainMono : public engine::Component {
   std::vector<engine::Ref<engine::AudioSource>> m_listAudio;  // the one-shot pool, built by CreateAudio
   int AudioNumber = 0;                                // sources in the pool
   std::vector<engine::Color> defaultHouseBgColor;     // camera clear colours
+  std::shared_ptr<engine::LuaEnv> luaEnv;             // set by InitLua
 
   // Builds the one-shot pool: AudioNumber copies of m_auFront's object under this one.
   void CreateAudio();
@@ -41,6 +44,12 @@ class MainMono : public engine::Component {
   void ReadWinPictrue(engine::RawImage* raw);
   void ReadNetImage(const std::string& url, std::function<void(std::shared_ptr<engine::Texture>)> callback);
   void ReadNetImage2(const std::string& url, engine::Vec2 size, engine::RawImage* raw);
+  // A second, smaller script host kept from development that nothing calls: an environment
+  // whose modules come from "/Script/LuaScripts/" of the application data path and that runs
+  // "TestLua"; it binds no ticks. A failure is logged like the main host's.
+  void InitLua();
+  // The module loader of InitLua: fileName + ".lua" in that folder, as UTF-8 bytes.
+  static std::optional<std::string> CustomMyLoader(const std::string& fileName);
 
  protected:
   void OnStart() override;

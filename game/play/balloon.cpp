@@ -1,6 +1,7 @@
 #include "game/play/balloon.h"
 
 #include "game/data/data_manager.h"
+#include "game/data/game_events.h"
 #include "game/play/play_services.h"
 #include "platform/host/tuvo_game.h"
 #include "game/play/star_level.h"
@@ -34,6 +35,7 @@ void Balloon::OnTriggerEnter(engine::Collider& other) {
   if (data.GetTogSound()) tools.PlayAudio(0, false, 1);
   if (data.GetTogShake()) AndroidInvoke::TuvoGame::Shock(1, 10);
   SetBSelfActive(false);
+  GameEvents::Instance().BalloonPopped(m_col ? m_col->GetTransform().GetPosition() : GetTransform().GetPosition());
 
   std::vector<std::string> skin = StarLevelInfo::GetSkin(data.GetSelectID());
   if (skin.size() < 2) return;  // a skin id without an entry pops without an effect

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/data/data_manager.h"
+#include "game/data/game_events.h"
 #include "game/play/play_hub.h"
 #include "game/play/balloons_one_level.h"
 #include "game/play/play_services.h"
@@ -54,6 +55,7 @@ void BalloonHandler::RemoveAtAll() {
 }
 
 void BalloonHandler::OnStarLevelChang(StarLevel level) {
+  GameEvents::Instance().StarsChanged(static_cast<int>(level));
   PlayServices::Get().UIGetStarLevel(static_cast<int>(level));
   if (PlayHub* hub = PlayHub::Get()) hub->GetStarLevel(static_cast<int>(level));
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_object.h"
+#include "game/play/camera_shake.h"
+
 namespace proQuillo {
 
 CameraHandle::CameraHandle() : m_camMain(engine::Camera::Main()) {}
@@ -200,6 +203,14 @@ void CameraHandle::SetCamProjection(bool bo) {
 
 void CameraHandle::SetClearFlags(int type) {
   if (engine::Camera* cam = m_camMain.Get()) cam->clearFlags = type;
+}
+
+void CameraHandle::Shake(float seconds, float strength) {
+  engine::Camera* camera = m_camMain.Get();
+  if (!camera) return;
+  auto* shake = camera->GetObject().GetComponent<CameraShake>();
+  if (!shake) shake = camera->GetObject().AddComponent<CameraShake>();
+  shake->Shake(seconds, strength);
 }
 
 }  // namespace proQuillo

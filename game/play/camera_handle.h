@@ -62,6 +62,8 @@ class CameraHandle {
   void SwitchCameraEnable(bool bo);
   void SetCamProjection(bool bo);
   void SetClearFlags(int type);
+  // A short shake of the camera (the desktop's vibration): seconds long, strength 1 usual.
+  void Shake(float seconds, float strength);
   void FixedUpdata() {}
   void RemoveAtAll() {}
 

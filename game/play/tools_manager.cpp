@@ -214,6 +214,9 @@ void ToolsManager::HideEffect(engine::SceneObject* obj) {
   if (EH) EH->HideEffect(obj);
 }
 
+void ToolsManager::ShakeCamera(float seconds, float strength) {
+  if (CaH) CaH->Shake(seconds, strength);
+}
 void ToolsManager::SetCamera(engine::Vec3 pos) {
   if (CaH) CaH->SetCameraPos(pos);
 }

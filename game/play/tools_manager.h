@@ -126,6 +126,7 @@ class ToolsManager {
   void SwitchCameraEnable(bool bo);
   void SetCamProjection(bool bo);
   void SetClearFlags(int type);
+  void ShakeCamera(float seconds, float strength);
   void SetAnimCamera(engine::Vec3 pos, float time, Callback callback);
   void SetAnimCamera2(engine::Vec3 pos, float time, engine::Vec3 rota, Callback callback);
   void SetAnimCamera2(engine::Vec3 pos);

@@ -1,6 +1,7 @@
 #include "game/ui/panel_faild.h"
 
 #include "game/data/data_manager.h"
+#include "game/data/game_events.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/panel_guidance.h"
 #include "game/ui/panel_hub.h"
@@ -17,6 +18,7 @@ void PanelFaild::OnInit() {
   m_btnAgain = FindWidget<engine::Button>(m_panel.Get(), "BtnAgain");
   if (DataManager::Instance().GetTogSound()) ToolsManager::Instance().PlayAudio(5, false, 1);
   UIManager::Instance().HidePanel<PanelGuidance1>();
+  GameEvents::Instance().LevelEnded(false, 0);
   m_adBox = FindTran(m_myTran.Get(), "ADPage");
   m_box = CalculationAdBox(m_adBox.Get());
   TuvoGame::OpenAdExpress(m_box.percentTop, m_box.percentLeft, m_box.percentWidth, m_box.percentHeight, nullptr);

@@ -3,6 +3,7 @@
 #include "engine/tween/tween.h"
 #include "game/data/data_manager.h"
 #include "game/data/frame_hooks.h"
+#include "game/data/game_events.h"
 #include "game/play/balloon_handler.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/panel_guidance.h"
@@ -41,7 +42,9 @@ void PanelSuccess::OnInit() {
     m_arrImggold[i] = m_arrGold[i] ? m_arrGold[i]->GetObject().GetComponent<engine::Image>() : nullptr;
   }
   PanelHub& hub = PanelHub::Get();
-  SetStarLevel(hub.BH() ? static_cast<int>(hub.BH()->GetCurStarLevel()) : -1);
+  int star = hub.BH() ? static_cast<int>(hub.BH()->GetCurStarLevel()) : -1;
+  SetStarLevel(star);
+  GameEvents::Instance().LevelEnded(true, star);
 
   UIManager::Instance().HidePanel<PanelGuidance1>();
 

@@ -1,6 +1,7 @@
 #include "platform/host/tuvo_game.h"
 
 #include "engine/core/log.h"
+#include "platform/host/tuvo_user_manager.h"
 #include "platform/native/tuvo_thread.h"
 
 namespace AndroidInvoke {
@@ -210,6 +211,12 @@ void TuvoGame::DoExit(LoginSuccess success, LoginFailure failure) {
     return;
   }
   bridge->DoExit(std::move(success), std::move(failure));
+}
+
+// The bridge test happens in the login steps themselves.
+void TuvoGame::BeginLogin() {
+  if (!userManger) userManger = new TuvoUserManager();
+  userManger->BeginLogin();
 }
 
 void TuvoGame::JumpLeisureSubject() {

@@ -19,6 +19,8 @@
 
 namespace AndroidInvoke {
 
+class TuvoUserManager;
+
 class TuvoGame {
  public:
   // Runs action after seconds of unscaled time, from the game's frame loop.
@@ -53,6 +55,9 @@ class TuvoGame {
   static void DoGetTokenAndSsoid(LoginSuccess success, LoginFailure failure);
   static void DoGetUserInfo(LoginSuccess success, LoginFailure failure);
   static void DoExit(LoginSuccess success, LoginFailure failure);
+  // Runs the host's login chain; its coordinator is made on the first call and kept.
+  static void BeginLogin();
+  static TuvoUserManager* GetUserManger() { return userManger; }
   static void JumpLeisureSubject();
   static void ShowPrivacyPolicy();
   static void ShowUserAgreement();
@@ -63,6 +68,13 @@ class TuvoGame {
   static int GetBangHeight();
 
  private:
+  // Rewarded videos through the native SDK's ad service instead of the host bridge
+  // (tuvo_game_native_ads.cpp); no public operation selects them.
+  static void OpenMaiLiangAd(std::function<void()> action);
+  static void OpenMaiLiangAdExpress(int percentWidth, int percentHeight, int percentLeft, int percentTop,
+                                    std::function<void()> action);
+  friend struct TuvoGameNativeRoutes;  // the tests' way in
+
   // One rewarded-video request: the caller's reward and the lock that makes it single-use.
   struct RewardRequest {
     std::function<void()> action;  // the caller's reward
@@ -74,6 +86,7 @@ class TuvoGame {
   static inline AndroidBridge* manager = nullptr;                         // the registered bridge
   static inline std::shared_ptr<const engine::LifeToken> managerLife;     // its liveness, if an engine object
   static inline DelayCall delayCallUnScale;                              // the game's delayed call
+  static inline TuvoUserManager* userManger = nullptr;  // the login chain: made once, kept for the process
 };
 
 }  // namespace AndroidInvoke

@@ -42,7 +42,7 @@ TEST(App, HelpVersionAndBadFlags) {
   Outcome version = Quillo("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.output.find("quillo "), std::string::npos);
-  const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png"};
+  const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png", "--host phone"};
   for (const char* args : bad) {
     Outcome r = Quillo(args);
     EXPECT_NE(r.status, 0) << args;
@@ -62,6 +62,27 @@ TEST(App, HeadlessRunUsesTheDataFolder) {
   fs::remove_all(data);
 }
 
+TEST(App, ScriptsFlagRunsTheScriptsOfAnotherFolder) {
+  fs::path data = TempDir("scripts");
+  fs::path scripts = data / "myscripts";
+  fs::create_directories(scripts);
+  FILE* f = std::fopen((scripts / "MainMono.lua").c_str(), "w");
+  std::fputs("print('hello from my folder')", f);
+  std::fclose(f);
+  Outcome r = Quillo("--headless --frames 2 --scripts " + scripts.string() + " --data-dir " + data.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::FILE* log = std::fopen((data / "quillo.log").c_str(), "r");
+  std::string text;
+  std::array<char, 512> buf{};
+  while (log && std::fgets(buf.data(), buf.size(), log)) text += buf.data();
+  if (log) std::fclose(log);
+  EXPECT_NE(text.find("[Lua] hello from my folder"), std::string::npos);
+  Outcome missing = Quillo("--headless --frames 1 --scripts " + (data / "nowhere").string());
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.output.find("nowhere"), std::string::npos) << missing.output;
+  fs::remove_all(data);
+}
+
 int CountLines(const std::string& text, const std::string& prefix) {
   int n = 0;
   for (size_t at = 0; (at = text.find(prefix, at)) != std::string::npos; ++at)
@@ -77,14 +98,44 @@ TEST(App, AutoplayPlaysEveryMapThroughThePanelsAndResumesFromSavedProgress) {
   EXPECT_EQ(CountLines(first.output, "level="), 30) << first.output;
   EXPECT_NE(first.output.find("level=0 map=1 stars=3 coins=100\n"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("level=27 map=28 stars=3"), std::string::npos) << first.output;
-  EXPECT_NE(first.output.find("autoplay: 30 levels, 30 with three stars, 0 failed, coins=3000, errors logged=0"),
+  // Every fifth win takes the double payout through the desktop host's video, watched to the
+  // end: 24 wins at 100 coins and 6 doubled payouts at the slider's 500.
+  EXPECT_EQ(CountLines(first.output, "double: "), 6) << first.output;
+  EXPECT_NE(first.output.find("double: level=4 +500 coins\n"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("autoplay: 30 levels, 30 with three stars, 0 failed, coins=5400, errors logged=0"),
             std::string::npos)
       << first.output;
   Outcome next = Quillo("--headless --autoplay 1 --data-dir " + data.string());
   ASSERT_EQ(next.status, 0) << next.output;
   EXPECT_NE(next.output.find("level=30 "), std::string::npos) << next.output;
-  EXPECT_NE(next.output.find("coins=3100"), std::string::npos) << next.output;
+  EXPECT_NE(next.output.find("coins=5500"), std::string::npos) << next.output;
   fs::remove_all(data);
+}
+
+// The same five levels with each host: the double payout's video pays through the desktop
+// host's countdown and through the Java host in a real JVM, and nothing without an activity.
+TEST(App, EveryHostCarriesTheGamesVideosOrSaysThereIsNone) {
+  struct Case {
+    const char* host;
+    const char* doubled;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"desktop", "double: level=4 +500 coins", ""},
+      {"jni", "double: level=4 +500 coins", ""},
+      {"none", "double: level=4 +0 coins", "!!!AndroidManager AUM is null"},
+  };
+  for (const Case& c : cases) {
+    fs::path data = TempDir(c.host);
+    Outcome r = Quillo(std::string("--headless --autoplay 5 --seed 5 --host ") + c.host + " --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << c.host << r.output;
+    EXPECT_NE(r.output.find(c.doubled), std::string::npos) << c.host << r.output;
+    EXPECT_NE(r.output.find(c.logged), std::string::npos) << c.host;
+    fs::remove_all(data);
+  }
+  Outcome noJava = Quillo("--headless --frames 5 --host jni", "QUILLO_JAVA_CLASSPATH=/nonexistent ");
+  EXPECT_EQ(noJava.status, 1);
+  EXPECT_NE(noJava.output.find("quillo: --host jni: the Java host has no activity"), std::string::npos) << noJava.output;
 }
 
 TEST(App, ScreenshotShowsTheScene) {

@@ -11,10 +11,12 @@
 
 #include "engine/core/time.h"
 #include "harness.h"
+#include "unscaled_delays.h"
 
 namespace {
 
 using AndroidInvoke::TuvoGame;
+using quillo::test::UnscaledDelays;
 using engine::LogLevel;
 
 // A host that records what it was asked and keeps the rewarded-video answer callbacks so the
@@ -59,34 +61,6 @@ class RecordingHost : public engine::Component, public AndroidInvoke::AndroidBri
  private:
   static std::string Four(int a, int b, int c, int d) {
     return std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d);
-  }
-};
-
-// The game's unscaled delayed call as the frame loop runs it: due calls run in a frame hook.
-class UnscaledDelays : public engine::Component {
- public:
-  struct Pending {
-    double due;
-    std::function<void()> action;
-  };
-  std::vector<Pending> pending;
-  std::vector<std::thread::id> scheduledOn;
-  std::vector<float> requestedSeconds;
-
-  void Schedule(float seconds, std::function<void()> action) {
-    scheduledOn.push_back(std::this_thread::get_id());
-    requestedSeconds.push_back(seconds);
-    pending.push_back({engine::Time::UnscaledNow() + seconds, std::move(action)});
-  }
-
- protected:
-  void OnFrame() override {
-    auto due = std::move(pending);
-    pending.clear();
-    for (auto& p : due) {
-      if (engine::Time::UnscaledNow() + 1e-9 >= p.due) p.action();
-      else pending.push_back(std::move(p));
-    }
   }
 };
 

@@ -1,0 +1,56 @@
+#include "app/host_setup.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/core/scene.h"
+#include "engine/java/java.h"
+#include "game/data/data_manager.h"
+#include "game/play/tools_manager.h"
+#include "platform/host/android_manager.h"
+#include "platform/host/desktop/desktop_host.h"
+
+namespace quillo {
+
+namespace {
+
+std::vector<std::string> JavaClassPath() {
+  const char* fromEnv = std::getenv("QUILLO_JAVA_CLASSPATH");
+  std::vector<std::string> path;
+  std::istringstream in(fromEnv && *fromEnv ? fromEnv : QUILLO_JAVA_HOST_JAR);
+  for (std::string entry; std::getline(in, entry, ':');)
+    if (!entry.empty()) path.push_back(entry);
+  return path;
+}
+
+}  // namespace
+
+void VibrateAsCameraShake(float seconds, float strength) {
+  if (proQuillo::DataManager::Instance().GetTogShake()) proQuillo::ToolsManager::Instance().ShakeCamera(seconds, strength);
+}
+
+bool InstallHost(engine::Engine& eng, const std::string& host, std::string& error) {
+  engine::Scene& scene = eng.GetScene();
+  if (host == "desktop") {
+    auto* desktop = scene.CreateObject("Host")->AddComponent<AndroidInvoke::DesktopHost>();
+    desktop->SetVibrate(VibrateAsCameraShake);
+    return true;
+  }
+  if (host == "jni") {
+    if (!engine::java::StartVm({.classPath = JavaClassPath(), .options = {}, .libjvm = {}}, error)) return false;
+    auto* bridge = scene.CreateObject("Host")->AddComponent<AndroidInvoke::AndroidManager>();
+    if (!bridge->AUM) {
+      error = "the Java host has no activity in " + bridge->playerClass + ".currentActivity (see the log)";
+      return false;
+    }
+    return true;
+  }
+  if (host == "none") {
+    scene.CreateObject("Host")->AddComponent<AndroidInvoke::AndroidManager>();
+    return true;
+  }
+  error = "no host named '" + host + "' (desktop, jni or none)";
+  return false;
+}
+
+}  // namespace quillo
