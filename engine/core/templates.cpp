@@ -87,7 +87,9 @@ class TreeBuilder : public FieldContext {
       o = Include(j["include"].get<std::string>(), parent, tree, place);
       if (!o) return false;
     } else {
-      o = tree.Add(j.value("name", std::string("Object")), parent);
+      // A name that is no text is reported by Apply; value() would throw on it.
+      const bool named = j.contains("name") && j["name"].is_string();
+      o = tree.Add(named ? j["name"].get<std::string>() : std::string("Object"), parent);
     }
     return Apply(j, *o, tree, place);
   }

@@ -166,6 +166,7 @@ TEST_F(Templates, HostileFilesFailWithOneLineNamingTheFile) {
   write(root / "Resources/Hostile/HugeNumber.json", R"({"name": "N", "position": [1e400, 0, 0]})");
   write(root / "Resources/Hostile/WideLayer.json", R"({"name": "N", "layer": 4294967297})");
   write(root / "Resources/Hostile/NegativeLayer.json", R"({"name": "N", "layer": -1})");
+  write(root / "Resources/Hostile/ListName.json", R"({"name": [{"include": "Hostile/Upward"}]})");
   write(root / "Scenes/HugeNumber.json", R"({"objects": [{"name": "A", "scale": [1, 1e400, 1]}]})");
   h.UseContent(root);
 
@@ -179,6 +180,7 @@ TEST_F(Templates, HostileFilesFailWithOneLineNamingTheFile) {
       {"Hostile/HugeNumber", "not valid JSON"},
       {"Hostile/WideLayer", "expected a whole number in 0..31"},
       {"Hostile/NegativeLayer", "expected a whole number in 0..31"},
+      {"Hostile/ListName", "root.name: expected a text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
