@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/png_chunks.h"
 
 // Both stb parts are compiled static here, so other modules may keep copies of their own.
 #define STB_IMAGE_STATIC
@@ -127,6 +128,8 @@ void Texture::SetPixel(int x, int y, Color c) {
 bool Texture::LoadImage(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
   int w = 0, h = 0, channels = 0;
+  const std::optional<std::string> cleaned = PngWithoutEmptyData(bytes);
+  if (cleaned) bytes = *cleaned;
   const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
   if (stbi_info_from_memory(encoded, static_cast<int>(bytes.size()), &w, &h, &channels) &&
       (w > kMaxLoadedSide || h > kMaxLoadedSide)) {

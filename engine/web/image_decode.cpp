@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/png_chunks.h"
+
 // Kept static so that another module compiling stb_image does not clash with this copy.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -34,6 +36,8 @@ std::optional<WebImage> DecodeImage(std::string_view bytes, std::string* error) 
   if (bytes.size() > kMaxImageBytes)
     return fail(std::to_string(bytes.size()) + " bytes, more than the " + std::to_string(kMaxImageBytes) +
                 " an image may have");
+  const std::optional<std::string> cleaned = PngWithoutEmptyData(bytes);
+  if (cleaned) bytes = *cleaned;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
