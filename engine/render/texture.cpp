@@ -10,7 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/png_chunks.h"
+#include "engine/core/image_bytes.h"
 
 // Both stb parts are compiled static here, so other modules may keep copies of their own.
 #define STB_IMAGE_STATIC

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/png_chunks.h"
+#include "engine/core/image_bytes.h"
 
 // Kept static so that another module compiling stb_image does not clash with this copy.
 #define STB_IMAGE_STATIC
@@ -36,6 +36,7 @@ std::optional<WebImage> DecodeImage(std::string_view bytes, std::string* error) 
   if (bytes.size() > kMaxImageBytes)
     return fail(std::to_string(bytes.size()) + " bytes, more than the " + std::to_string(kMaxImageBytes) +
                 " an image may have");
+  if (!JpegTablesFit(bytes)) return fail("damaged image: a JPEG Huffman table holds more than 256 codes");
   const std::optional<std::string> cleaned = PngWithoutEmptyData(bytes);
   if (cleaned) bytes = *cleaned;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

@@ -61,6 +61,9 @@ TEST(DecodeImage, PicturesPastTheLimitsOrOfOtherFormatsAreRefusedBeforeDecoding)
       {"a GIF", std::string("GIF89a\x02\x00\x01\x00\x00\x00\x00", 13), "not a PNG or JPEG"},
       {"a bitmap", std::string("BM") + std::string(60, '\0'), "not a PNG or JPEG"},
       {"too many bytes", std::string(engine::kMaxImageBytes + 1, '\0'), "more than the"},
+      // A Huffman table of 16 x 56 codes, which the decoder would write past its table.
+      {"a JPEG table of too many codes", std::string("\xFF\xD8\xFF\xC4\x01\x00\x00", 7) + std::string(253, '\x38'),
+       "more than 256 codes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

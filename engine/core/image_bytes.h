@@ -1,0 +1,75 @@
+#pragma once
+// Encoded pictures made safe for the image decoder (stb_image), which trusts some fields of
+// what it reads. Header-only: the web and the render decoders both use it.
+//   - A PNG whose first data chunk ("IDAT") is empty makes it copy zero bytes to a null
+//     buffer. Empty data chunks carry nothing, so they are dropped before decoding.
+//   - A JPEG Huffman table whose code counts add up to more than 256 makes it write past its
+//     table. Such a table is no valid JPEG: the picture is refused.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The PNG without its empty data chunks; nullopt when there is none to drop (or the bytes
+// are no PNG), so that the common case copies nothing.
+inline std::optional<std::string> PngWithoutEmptyData(std::string_view bytes) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (!bytes.starts_with(kSignature)) return std::nullopt;
+  auto be32 = [&](size_t at) {
+    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
+  };
+  std::optional<std::string> out;
+  size_t at = kSignature.size();
+  size_t kept = 0;  // bytes before `at` already copied into out
+  while (at + 12 <= bytes.size()) {
+    const std::uint64_t length = be32(at);
+    const size_t end = at + 12 + length;
+    if (end > bytes.size()) break;  // a cut chunk: the decoder reports it
+    if (length == 0 && bytes.substr(at + 4, 4) == "IDAT") {
+      if (!out) out.emplace();
+      out->append(bytes.substr(kept, at - kept));
+      kept = end;
+    }
+    at = end;
+  }
+  if (out) out->append(bytes.substr(kept));
+  return out;
+}
+
+// False for a JPEG with a Huffman table of more than 256 codes; true for anything else (the
+// decoder reports what else is wrong).
+inline bool JpegTablesFit(std::string_view bytes) {
+  auto byte = [&](size_t at) { return std::uint8_t(bytes[at]); };
+  if (bytes.size() < 2 || byte(0) != 0xFF || byte(1) != 0xD8) return true;
+  size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (byte(at) != 0xFF) {
+      ++at;  // entropy-coded data after a scan, up to the next marker
+      continue;
+    }
+    const std::uint8_t marker = byte(at + 1);
+    if (marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7)) {
+      ++at;  // a stuffed byte, fill, or a restart marker inside a scan
+      continue;
+    }
+    if (marker == 0xD9) break;  // end of image
+    const size_t length = (size_t(byte(at + 2)) << 8) | byte(at + 3);
+    const size_t end = at + 2 + length;
+    if (length < 2 || end > bytes.size()) break;  // cut short: the decoder reports it
+    if (marker == 0xC4) {  // Huffman tables: class/id, 16 counts, then the symbols
+      for (size_t table = at + 4; table + 17 <= end;) {
+        size_t codes = 0;
+        for (size_t i = 0; i < 16; ++i) codes += byte(table + 1 + i);
+        if (codes > 256) return false;
+        table += 17 + codes;
+      }
+    }
+    at = end;
+  }
+  return true;
+}
+
+}  // namespace engine
