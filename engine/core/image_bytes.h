@@ -5,6 +5,7 @@
 //     buffer. Empty data chunks carry nothing, so they are dropped before decoding.
 //   - A JPEG Huffman table whose code counts add up to more than 256 makes it write past its
 //     table. Such a table is no valid JPEG: the picture is refused.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,15 +59,18 @@ inline bool JpegTablesFit(std::string_view bytes) {
     if (marker == 0xD9) break;  // end of image
     const size_t length = (size_t(byte(at + 2)) << 8) | byte(at + 3);
     const size_t end = at + 2 + length;
-    if (length < 2 || end > bytes.size()) break;  // cut short: the decoder reports it
+    if (length < 2) break;
     if (marker == 0xC4) {  // Huffman tables: class/id, 16 counts, then the symbols
-      for (size_t table = at + 4; table + 17 <= end;) {
+      // Also in a segment cut short: the decoder reads the counts that are there.
+      const size_t last = std::min(end, bytes.size());
+      for (size_t table = at + 4; table + 17 <= last;) {
         size_t codes = 0;
         for (size_t i = 0; i < 16; ++i) codes += byte(table + 1 + i);
         if (codes > 256) return false;
         table += 17 + codes;
       }
     }
+    if (end > bytes.size()) break;  // cut short: the decoder reports it
     at = end;
   }
   return true;
