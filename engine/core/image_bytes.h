@@ -44,8 +44,11 @@ inline std::optional<std::string> PngWithoutEmptyData(std::string_view bytes) {
 // decoder reports what else is wrong).
 inline bool JpegTablesFit(std::string_view bytes) {
   auto byte = [&](size_t at) { return std::uint8_t(bytes[at]); };
-  if (bytes.size() < 2 || byte(0) != 0xFF || byte(1) != 0xD8) return true;
-  size_t at = 2;
+  // The decoder takes any run of 0xFF fill bytes before a marker, the start marker too.
+  size_t at = 0;
+  while (at < bytes.size() && byte(at) == 0xFF) ++at;
+  if (at == 0 || at >= bytes.size() || byte(at) != 0xD8) return true;
+  ++at;
   while (at + 4 <= bytes.size()) {
     if (byte(at) != 0xFF) {
       ++at;  // entropy-coded data after a scan, up to the next marker
