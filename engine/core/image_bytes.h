@@ -3,6 +3,8 @@
 // what it reads. Header-only: the web and the render decoders both use it.
 //   - A PNG whose first data chunk ("IDAT") is empty makes it copy zero bytes to a null
 //     buffer. Empty data chunks carry nothing, so they are dropped before decoding.
+//   - A PNG chunk that claims more bytes than the file has makes it grow its buffer to the
+//     claim (2 GB from 73 bytes) before finding the bytes missing: the picture is refused.
 //   - A JPEG Huffman table whose code counts add up to more than 256 makes it write past its
 //     table. Such a table is no valid JPEG: the picture is refused.
 #include <algorithm>
@@ -12,6 +14,20 @@
 #include <string_view>
 
 namespace engine {
+
+// False for a PNG with a chunk longer than the bytes after it; true for anything else.
+inline bool PngChunksFit(std::string_view bytes) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (!bytes.starts_with(kSignature)) return true;
+  for (size_t at = kSignature.size(); at + 8 <= bytes.size();) {
+    const std::uint64_t length = (std::uint64_t(std::uint8_t(bytes[at])) << 24) |
+                                 (std::uint64_t(std::uint8_t(bytes[at + 1])) << 16) |
+                                 (std::uint64_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint8_t(bytes[at + 3]);
+    if (at + 8 + length > bytes.size()) return false;
+    at += 12 + length;
+  }
+  return true;
+}
 
 // The PNG without its empty data chunks; nullopt when there is none to drop (or the bytes
 // are no PNG), so that the common case copies nothing.

@@ -127,6 +127,7 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 bool Texture::LoadImage(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  if (!PngChunksFit(bytes)) return false;  // would reserve what the chunk claims
   int w = 0, h = 0, channels = 0;
   const std::optional<std::string> cleaned = PngWithoutEmptyData(bytes);
   if (cleaned) bytes = *cleaned;

@@ -64,6 +64,8 @@ TEST(DecodeImage, PicturesPastTheLimitsOrOfOtherFormatsAreRefusedBeforeDecoding)
       // A Huffman table of 16 x 56 codes, which the decoder would write past its table.
       {"a JPEG table of too many codes", std::string("\xFF\xD8\xFF\xC4\x01\x00\x00", 7) + std::string(253, '\x38'),
        "more than 256 codes"},
+      {"a PNG chunk claiming 1.5 GB", PngHeaderClaiming(3, 2) + std::string("\x60\x00\x00\x10IDATx", 9),
+       "claims more bytes"},
       {"the same table cut short", std::string("\xFF\xD8\xFF\xC4\x01\x00\x00", 7) + std::string(88, '\x38'),
        "more than 256 codes"},
   };
