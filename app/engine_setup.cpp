@@ -8,6 +8,9 @@
 #include "engine/ui/ui.h"
 #include "engine/web/web.h"
 #include "game/game_components.h"
+#include "game/play/effect_handle.h"
+#include "hotfix/hot_fix_manager.h"
+#include "hotfix/hotfix_create_mono.h"
 #include "hotfix/main_lua_enter.h"
 
 namespace quillo {
@@ -21,6 +24,12 @@ void RegisterEngineComponents() {
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
   proQuillo::RegisterGameComponents();
+  Hotfix::RegisterHotfixComponents();
+  // The game's text effects come from archives the update module loads.
+  proQuillo::EffectHandle::SetBundleLoader([](const std::string& name, engine::Vec3 pos, engine::Quat rota,
+                                              engine::Transform* parent, proQuillo::EffectHandle::Callback done) {
+    Hotfix::HotFixManager::Instance().ABLoadObjAsync(name, pos, rota, parent, std::move(done));
+  });
   Hotfix::RegisterMainLuaEnter();
 }
 

@@ -1,8 +1,10 @@
 #include "app/host_setup.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
+#include "engine/core/app_paths.h"
 #include "engine/core/scene.h"
 #include "engine/java/java.h"
 #include "game/data/data_manager.h"
@@ -14,10 +16,19 @@ namespace quillo {
 
 namespace {
 
+// The Java host's jar: the installed one in the content root's java/ folder, else the build's.
+std::string JavaHostJar() {
+  const std::filesystem::path built(QUILLO_JAVA_HOST_JAR);
+  const std::filesystem::path installed =
+      std::filesystem::path(engine::AppPaths::Get().ContentRoot()) / "java" / built.filename();
+  std::error_code ec;
+  return std::filesystem::is_regular_file(installed, ec) ? installed.string() : built.string();
+}
+
 std::vector<std::string> JavaClassPath() {
   const char* fromEnv = std::getenv("QUILLO_JAVA_CLASSPATH");
   std::vector<std::string> path;
-  std::istringstream in(fromEnv && *fromEnv ? fromEnv : QUILLO_JAVA_HOST_JAR);
+  std::istringstream in(fromEnv && *fromEnv ? fromEnv : JavaHostJar());
   for (std::string entry; std::getline(in, entry, ':');)
     if (!entry.empty()) path.push_back(entry);
   return path;

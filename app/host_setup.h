@@ -1,6 +1,7 @@
 #pragma once
 // The host bridge the game talks to, chosen on the command line: the desktop host (the
-// player's), the JNI host (the project's Java host activity in a JVM started here, or
+// player's), the JNI host (the project's Java host activity in a JVM started here: the
+// installed jar in the content root's java/ folder, else the build's, or
 // QUILLO_JAVA_CLASSPATH's), or none (the bridge without an activity: one line per call).
 #include <string>
 

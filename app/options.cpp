@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "network/online_config.h"
+
 #ifndef QUILLO_VERSION
 #define QUILLO_VERSION "0.0.0"
 #endif
@@ -22,6 +24,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       ->type_name("FILE.png");
   app.add_option("--show", o.show, "Show this panel before the screenshot")->type_name("PANEL");
   app.add_option("--autoplay", o.autoplay, "Play N levels by themselves")->type_name("N")->check(CLI::NonNegativeNumber);
+  app.add_option("--update", o.update, "Answer the update screens: ask (the player decides; the default with a window), download (the default headless) or skip")
+      ->type_name("ask|download|skip")
+      ->check(CLI::IsMember({"ask", "download", "skip"}));
+  app.add_option("--content-server", o.contentServer, "Content server base URL (default: the data folder's update.json, else the shipped release)")
+      ->type_name("URL");
   app.add_option("--host", o.host, "The phone host the game talks to: desktop (ads, toasts and pages on screen), "
                  "jni (the Java host in a JVM) or none (log lines only)")
       ->check(CLI::IsMember({"desktop", "jni", "none"}));
@@ -29,6 +36,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   app.add_option("--scripts", o.scriptsDir, "Run the Lua scripts of this folder (read at start)")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
+  app.add_option("--rankings-server", o.rankingsServer, "Rankings server to use (http:// or https://)")
+      ->type_name("URL")
+      ->check([](const std::string& url) {
+        return Network::ServerUrl(url) ? std::string() : "not an http:// or https:// URL: " + url;
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

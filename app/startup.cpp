@@ -9,10 +9,14 @@
 #include "engine/core/settings_store.h"
 #include "engine/render/window.h"
 #include "app/autoplay.h"
+#include "app/update_answer.h"
 #include "app/engine_setup.h"
 #include "app/host_setup.h"
 #include "engine/input/input.h"
 #include "game/ui/panel_by_name.h"
+#include "hotfix/content_server_setting.h"
+#include "hotfix/hot_fix_manager.h"
+#include "network/online_config.h"
 #include "platform/native/crash_reports.h"
 #include "platform/native/sdk_loader.h"
 #include "hotfix/main_lua_enter.h"
@@ -20,6 +24,13 @@
 namespace quillo {
 
 namespace {
+// Where the online clients go: online.json in the data folder, the flag above it.
+void ApplyOnlineConfig(const Options& options, const std::string& dataFolder) {
+  Network::OnlineConfig config = Network::OnlineConfig::Load(dataFolder);
+  if (options.rankingsServer) config.rankingsServer = Network::ServerUrl(*options.rankingsServer).value_or("");
+  config.Apply();
+}
+
 int PrintCrashReports() {
   std::vector<std::string> reports = tuvogame::CrashReports::List();
   std::cout << reports.size() << " crash report(s) in " << tuvogame::CrashReports::QueueFolder() << "\n";
@@ -37,7 +48,9 @@ int RunGame(const Options& options) {
   if (options.seed) engine::Random::Global().Seed(*options.seed);
   if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
   engine::SettingsStore::Get().Open((data / "settings.db").string());
+  Hotfix::HotFixManager::SetDefaultServerUrl(Hotfix::ResolveContentServer(options.contentServer));
   if (options.crashReports) return PrintCrashReports();
+  ApplyOnlineConfig(options, data.string());
 
   RegisterEngineComponents();
   engine::Engine eng;
@@ -61,6 +74,16 @@ int RunGame(const Options& options) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";
     return 1;
   }
+  // Scripted runs answer the update screens; with a window the player does by default.
+  const std::string answer = options.update.value_or(options.headless || options.autoplay > 0 || options.show ? "download" : "ask");
+  engine::ScriptedPointer* script = nullptr;
+  if (options.autoplay > 0) {
+    auto pointer = std::make_unique<engine::ScriptedPointer>();
+    script = pointer.get();
+    eng.GetServer<engine::Input>()->SetDevice(std::move(pointer));
+  }
+  if (answer != "ask") AnswerUpdateScreens(eng.GetScene(), answer == "download", script, options.headless);
+
   engine::Ref<Autoplay> autoplay;
   if (options.autoplay > 0) {
     std::string error;
@@ -69,14 +92,15 @@ int RunGame(const Options& options) {
       std::cerr << "quillo: --autoplay: " << error << "\n";
       return 1;
     }
-    auto pointer = std::make_unique<engine::ScriptedPointer>();
-    engine::ScriptedPointer* script = pointer.get();
-    eng.GetServer<engine::Input>()->SetDevice(std::move(pointer));
-    autoplay = eng.GetScene().CreateObject("Autoplay")->AddComponent<Autoplay>(options.autoplay, std::move(throws), script);
+    engine::SceneObject* player = eng.GetScene().CreateObject("Autoplay");
+    eng.GetScene().KeepOnLoad(player);
+    autoplay = player->AddComponent<Autoplay>(options.autoplay, std::move(throws), script);
   }
   if (options.show) {
     // The panel opens once start-up has run and the loading panel has opened the lobby.
     constexpr int kLobbyFrames = 140;  // the loading panel's two seconds at 60 frames a second
+    constexpr int kUpdateFrames = 600;  // at most, for the update screens to reach the main scene
+    for (int i = 0; i < kUpdateFrames && !eng.GetScene().Find("MainMono"); ++i) eng.Frame();
     eng.Run(kLobbyFrames);
     if (!proQuillo::ShowPanelByName(*options.show)) {
       std::string names;

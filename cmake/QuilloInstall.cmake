@@ -4,6 +4,7 @@
 #   PREFIX/bin/quillo-bundle                             the content tools and servers
 #   PREFIX/share/quillo/                                 the read-only content (the game finds it
 #                                                        from its own folder: ../share/quillo)
+#   PREFIX/share/quillo/java/                            the Java host of `--host jni`
 #   PREFIX/share/applications, metainfo, icons/hicolor   the desktop entry, AppStream file, icons
 #   PREFIX/share/man/man1, man6                          a page for the game and for each tool
 #   PREFIX/share/doc/quillo/                             copyright and changelog
@@ -43,11 +44,15 @@ endfunction()
 quillo_install_program(quillo quillo.6)
 quillo_install_program(quillo-levels quillo-levels.6)
 quillo_install_program(quillo-bundle quillo-bundle.1)
+quillo_install_program(quillo-rankd quillo-rankd.1)
 
 # Content: everything the game reads at run time. Bundles/ holds the sources of the archives,
 # which are built into the packaged folder; it is not needed to play.
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/content/" DESTINATION "${CMAKE_INSTALL_DATADIR}/quillo"
-  PATTERN "Bundles" EXCLUDE)
+  PATTERN "Bundles" EXCLUDE PATTERN "ServerBundles" EXCLUDE)
+
+# The Java host's jar, where the game looks for it in its content root before the build's.
+install(FILES "${QUILLO_JAVA_HOST_JAR}" DESTINATION "${CMAKE_INSTALL_DATADIR}/quillo/java")
 
 configure_file("${QUILLO_DIST_DIR}/linux/${QUILLO_APP_ID}.metainfo.xml"
   "${QUILLO_GEN_DIR}/${QUILLO_APP_ID}.metainfo.xml" @ONLY)

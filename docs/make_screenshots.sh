@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots with the real game in a real window (under Xvfb when there
-# is no display): the lobby, a level in flight, the success panel and the skin store.
+# is no display): the title screen, the lobby, a level in flight, the success panel and the
+# skin store.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=build/quillo
@@ -14,7 +15,8 @@ shot() {  # shot NAME ARGS...: a fresh data folder each time, so every picture s
   rm -rf "$data"
   echo "docs/$name.png"
 }
-shot lobby --frames 200
-shot level --autoplay 1 --frames 215
-shot success --autoplay 1 --frames 470
+shot title --update ask --frames 40
+shot lobby --update download --frames 240
+shot level --autoplay 1 --frames 255
+shot success --autoplay 1 --frames 510
 shot store --show PanelStore --frames 30

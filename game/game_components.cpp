@@ -5,6 +5,7 @@
 #include "game/play/gameplay_components.h"
 #include "game/ui/slider_ping_pong.h"
 #include "game/ui/ui_components.h"
+#include "network/net_mono.h"
 
 namespace proQuillo {
 
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
   RegisterGameplayComponents();
   RegisterUiPanelComponents();
   RegisterPanelComponents();
+  Network::RegisterNetworkComponents();
 }
 
 }  // namespace proQuillo

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "network/rankings_singleton.h"
 #include "network/wechat_singleton.h"
@@ -20,6 +21,13 @@ void ReportFailure(const NetMono::Failure& failed, const std::string& error) {
   if (failed) failed(error);
 }
 
+void RegisterNetworkComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::ComponentRegistry::Global().Register<NetMono>("Network.NetMono");
+}
+
 void NetMono::OnCreate() {
   WeChatSingleton::Instance().SetMono(this);
   RankingsSingleton::Instance().SetMono(this);
@@ -27,6 +35,11 @@ void NetMono::OnCreate() {
 
 engine::WebRequestRef NetMono::Prepare(engine::WebRequestRef request, const Failure& failed) {
   const NetLimits& limits = Limits();
+  // Only our servers' schemes: a plain path or file:// URL would read a local file.
+  if (!request->Url().starts_with("http://") && !request->Url().starts_with("https://")) {
+    ReportFailure(failed, "NetMono sends only http:// and https:// URLs, not: " + request->Url());
+    return nullptr;
+  }
   if (request->RequestBody().size() > limits.maxBodyBytes) {
     ReportFailure(failed, "NetMono request body of " + std::to_string(request->RequestBody().size()) +
                               " bytes is above the limit of " + std::to_string(limits.maxBodyBytes) + ": " +

@@ -54,6 +54,9 @@ class NetMono : public engine::Component {
   engine::WebRequestRef Prepare(engine::WebRequestRef request, const Failure& failed);
 };
 
+// Registers NetMono for scene files as "Network.NetMono" (once per process).
+void RegisterNetworkComponents();
+
 // Reports a failure: the error log line, then the caller's failure callback.
 void ReportFailure(const NetMono::Failure& failed, const std::string& error);
 

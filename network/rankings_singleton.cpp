@@ -64,11 +64,36 @@ std::string RankingsSingleton::CreateUnreal() {
   return alias;
 }
 
-void RankingsSingleton::Post(const std::string& url, const std::string& body,
+void RankingsSingleton::Post(const std::string& url, const std::string& body, const std::string& op,
                              std::function<void(const std::string&)> answer, std::function<void()> failed) {
-  mono->StartPostData(url, body, std::move(answer), [failed = std::move(failed)](const std::string&) {
+  if (m_Path.empty()) {
+    Log::Info("RankingsSingleton offline: no rankings server is set");
     if (failed) failed();
-  });
+    return;
+  }
+  mono->StartPostData(
+      url, body,
+      [op, answer = std::move(answer)](const std::string& text) {
+        Log::Info("开始请求__" + op + "返回内容:" + text);
+        answer(text);
+      },
+      [failed = std::move(failed)](const std::string&) {
+        if (failed) failed();
+      });
+}
+
+template <class Answer>
+void RankingsSingleton::PostForCode(const std::string& url, const std::string& body, const std::string& op,
+                                    const char* tag, DoneCallback done) {
+  Post(
+      url, body, op,
+      [tag, done](const std::string& text) {
+        const bool ok = CheckAnswer<Answer>(text, tag).has_value();
+        if (done) done(ok);
+      },
+      [done] {
+        if (done) done(false);
+      });
 }
 
 void RankingsSingleton::BeginNetwordLogin(DoneCallback done) {
@@ -84,9 +109,8 @@ void RankingsSingleton::BeginNetwordLogin(DoneCallback done) {
   Log::Info("请求__NetwordLogin参数,source:" + source + "      source_id" + Text(source_id) + "       game:" + game);
   Log::Info("请求__NetwordLogin,Json:" + body);
   Post(
-      url, body,
+      url, body, "NetwordLogin",
       [this, done](const std::string& text) {
-        Log::Info("开始请求__NetwordLogin返回内容:" + text);
         std::optional<UserInfo> info = CheckAnswer<UserInfo>(text, "__RankingsLoginCallBackHandle,Code");
         NetWordLogin(info);
         if (done) done(info && info->data);
@@ -122,9 +146,8 @@ void RankingsSingleton::RankRequest(int32_t type, RankCallback callback) {
     if (callback) callback(std::nullopt);
   };
   Post(
-      url, body,
+      url, body, "RankRequest",
       [this, type, callback, noAnswer](const std::string& text) {
-        Log::Info("开始请求__RankRequest返回内容:" + text);
         std::optional<RankBackData> list = CheckAnswer<RankBackData>(text, "__RankingsRequestCallBackHandle,Code");
         if (!list) {
           noAnswer();
@@ -150,16 +173,7 @@ void RankingsSingleton::SubmitScore(int32_t score, int32_t type, DoneCallback do
   Log::Info("请求__SubmitScore参数,user_Id:" + std::to_string(user_Id) + "      type" + std::to_string(type) +
             "       score:" + std::to_string(score));
   Log::Info("请求__SubmitScore,Json:" + body);
-  Post(
-      url, body,
-      [done](const std::string& text) {
-        Log::Info("开始请求__SubmitScore返回内容:" + text);
-        const bool ok = CheckAnswer<SubmitRankScoreResule>(text, "__SubmitScoreCallBackHandle,Code").has_value();
-        if (done) done(ok);
-      },
-      [done] {
-        if (done) done(false);
-      });
+  PostForCode<SubmitRankScoreResule>(url, body, "SubmitScore", "__SubmitScoreCallBackHandle,Code", std::move(done));
 }
 
 void RankingsSingleton::SubmitBase(int32_t index, DoneCallback done) {
@@ -191,16 +205,7 @@ void RankingsSingleton::SendBaseInfo(const SubmitBaseInfo& info, const std::stri
   const std::string body = engine::json::ToJson(info);
   Log::Info("请求__SubmitBase参数,user_Id:" + std::to_string(user_Id) + "      type" + shownImage + "       score:");
   Log::Info("请求__SubmitBase,Json:" + body);
-  Post(
-      url, body,
-      [done](const std::string& text) {
-        Log::Info("开始请求__SubmitBase返回内容:" + text);
-        const bool ok = CheckAnswer<SubmitBaseInfoResule>(text, "SubmitBaseInfoResule,Code").has_value();
-        if (done) done(ok);
-      },
-      [done] {
-        if (done) done(false);
-      });
+  PostForCode<SubmitBaseInfoResule>(url, body, "SubmitBase", "SubmitBaseInfoResule,Code", std::move(done));
 }
 
 }  // namespace Network

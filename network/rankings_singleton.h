@@ -60,6 +60,7 @@ class RankingsSingleton {
   const std::optional<RankBackData>& Data2() const { return m_Data2; }
   const std::string& GetUserImage() const { return user_image; }
   bool HasMono() const { return static_cast<bool>(mono); }
+  NetMono* GetMono() const { return mono.Get(); }
 
   // Back to a fresh process's state (tests; the alias stays in the settings store).
   void Reset();
@@ -67,8 +68,14 @@ class RankingsSingleton {
  private:
   RankingsSingleton() = default;
   void NetWordLogin(const std::optional<UserInfo>& info);
-  void Post(const std::string& url, const std::string& body, std::function<void(const std::string&)> answer,
-            std::function<void()> failed);
+  // Sends body to url; the answer text (logged as op's answer) goes to answer, a failure to
+  // failed.
+  void Post(const std::string& url, const std::string& body, const std::string& op,
+            std::function<void(const std::string&)> answer, std::function<void()> failed);
+  // For answers whose code is all the caller learns.
+  template <class Answer>
+  void PostForCode(const std::string& url, const std::string& body, const std::string& op, const char* tag,
+                   DoneCallback done);
   void SendBaseInfo(const SubmitBaseInfo& info, const std::string& shownImage, DoneCallback done);
   void Toast(const std::string& text) const;
 

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <utility>
 
-#include <curl/curl.h>
-
 #include "engine/assets/md5.h"
 #include "engine/core/log.h"
 #include "network/answer_check.h"
@@ -17,12 +15,11 @@ using engine::Log;
 
 namespace {
 
-std::string PercentEncoded(const std::string& text) {
-  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-  if (!escaped) return {};
-  std::string out(escaped);
-  curl_free(escaped);
-  return out;
+// A transport failure reaches the caller as no answer.
+NetMono::Failure NoAnswer(const WeChatSingleton::Callback& callback) {
+  return [callback](const std::string&) {
+    if (callback) callback(std::nullopt);
+  };
 }
 
 // The whole text as a decimal int32; 0 when it is not one.
@@ -68,6 +65,14 @@ std::string WeChatSingleton::SignHandle(int32_t user_id, int32_t amount) const {
   return hex;
 }
 
+bool WeChatSingleton::CanSend(const char* op, const Callback& callback) const {
+  if (mono && !m_Path.empty()) return true;
+  if (!mono) Log::Info(std::string("WeChatSingleton __") + op + " mono is null");
+  else Log::Info("WeChatSingleton offline: no bonus server is set");
+  if (callback) callback(std::nullopt);
+  return false;
+}
+
 void WeChatSingleton::ApplyProfile(const WeChatLoginData& data) {
   user_Id = DecimalOrZero(data.user_id);
   nick_name = data.nick_name;
@@ -79,27 +84,23 @@ void WeChatSingleton::ApplyProfile(const WeChatLoginData& data) {
 }
 
 void WeChatSingleton::WeChatLogin(const std::string& user_id, Callback callback) {
-  if (!mono) {
-    Log::Info("WeChatSingleton __WeChatLogin mono is null");
-    if (callback) callback(std::nullopt);
-    return;
-  }
+  if (!CanSend("WeChatLogin", callback)) return;
   mono->StartGetData(
-      m_Path + "/login/get_wx_login_user_msg?user_id=" + PercentEncoded(user_id),
+      m_Path + "/login/get_wx_login_user_msg?user_id=" + engine::PercentEncode(user_id),
       [this, callback](const std::string& text) {
         std::optional<WeChatStruct> answer = ParseAnswer<WeChatStruct>(text);
         if (answer && answer->code != 0) LogCode(*answer);
         else if (answer && answer->data) ApplyProfile(*answer->data);
         if (callback) callback(answer);
       },
-      [callback](const std::string&) {
-        if (callback) callback(std::nullopt);
-      });
+      NoAnswer(callback));
 }
 
 void WeChatSingleton::WeChatTakeBonus(int32_t user_id, int32_t amount, bool is_open, Callback callback) {
-  if (!mono) {
-    Log::Info("WeChatSingleton __WeChatTakeBonus mono is null");
+  if (!CanSend("WeChatTakeBonus", callback)) return;
+  if (m_key.empty()) {
+    // Unsigned, the server could only refuse it.
+    Log::Info("WeChatSingleton __WeChatTakeBonus no signing phrase is set");
     if (callback) callback(std::nullopt);
     return;
   }
@@ -118,17 +119,11 @@ void WeChatSingleton::WeChatTakeBonus(int32_t user_id, int32_t amount, bool is_o
         }
         if (callback) callback(answer);
       },
-      [callback](const std::string&) {
-        if (callback) callback(std::nullopt);
-      });
+      NoAnswer(callback));
 }
 
 void WeChatSingleton::WeChatTakeBonusDelete(int32_t user_id, Callback callback) {
-  if (!mono) {
-    Log::Info("WeChatSingleton __WeChatTakeBonusDelete mono is null");
-    if (callback) callback(std::nullopt);
-    return;
-  }
+  if (!CanSend("WeChatTakeBonusDelete", callback)) return;
   mono->StartGetData(
       m_Path + "/api/wechat/take_bonus/delete?userId=" + std::to_string(user_id),
       [callback](const std::string& text) {
@@ -139,9 +134,7 @@ void WeChatSingleton::WeChatTakeBonusDelete(int32_t user_id, Callback callback) 
         }
         if (callback) callback(answer);
       },
-      [callback](const std::string&) {
-        if (callback) callback(std::nullopt);
-      });
+      NoAnswer(callback));
 }
 
 }  // namespace Network

@@ -79,6 +79,9 @@ class WeChatSingleton {
  private:
   WeChatSingleton() = default;
   void ApplyProfile(const WeChatLoginData& data);
+  // True when a request can go out; otherwise one line is logged (no transport, or no
+  // server set) and the callback gets no answer.
+  bool CanSend(const char* op, const Callback& callback) const;
 
   engine::Ref<NetMono> mono;
   std::string m_Path;

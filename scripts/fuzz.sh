@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh NAME SECONDS      e.g. scripts/fuzz.sh templates 600
 #
 # NAME is a target of tests/fuzz (json_mapper, templates, scenes, materials, archives, images,
-# crash_reports, lua_loader). New interesting inputs are kept in build-fuzz/corpus/NAME; a
+# crash_reports, lua_loader, manifests). New interesting inputs are kept in build-fuzz/corpus/NAME; a
 # crash is written to build-fuzz/crashes/NAME/ and ends the run with a failure: once fixed,
 # add the input to tests/fuzz/corpus/NAME so that every test run replays it.
 set -euo pipefail

@@ -15,9 +15,12 @@ packages=(
   liblua5.4-dev openjdk-17-jdk-headless libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth curl sox
+  python3  # a plain static file server (http.server) for the content-update test
   dpkg-dev lintian desktop-file-utils appstream man-db  # packaging: shlibdeps, checks, man pages
   libunwind-dev  # crash reports: walking the crashed stack without allocating
   libdw-dev      # crash reports: file and line of each frame from the DWARF data
+  postgresql  # quillo-rankd's shared store; its tests start a scratch server
+  libpq-dev  # quillo-rankd's PostgreSQL client
 )
 
 missing=()

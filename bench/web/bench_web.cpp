@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/assets/md5.h"
+#include "bench/support/random_bytes.h"
 #include "engine/core/engine.h"
 #include "engine/web/web.h"
 
@@ -36,15 +37,7 @@ constexpr size_t kFileBytes = 1 << 20;
 constexpr size_t kBigBytes = size_t(100) << 20;
 constexpr int kRounds = 5;
 
-std::string RandomBytes(size_t size, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i + 8 <= size; i += 8) {
-    uint64_t v = rng();
-    std::memcpy(&bytes[i], &v, 8);
-  }
-  return bytes;
-}
+using quillo::bench::RandomBytes;
 
 template <class F>
 double Best(F run) {

@@ -80,12 +80,11 @@ inline bool JpegTablesFit(std::string_view bytes) {
     const size_t end = at + 2 + length;
     if (length < 2) break;
     if (marker == 0xC4) {  // Huffman tables: class/id, 16 counts, then the symbols
-      // Also in a segment cut short: the decoder reads the counts that are there (and
-      // zeros past the end).
-      const size_t last = std::min(end, bytes.size());
-      for (size_t table = at + 4; table < last;) {
+      // As the decoder reads them: tables while the segment's length lasts, each with its
+      // 16 counts read on whatever follows (past the segment, zeros past the end).
+      for (size_t table = at + 4; table < end && table < bytes.size();) {
         size_t codes = 0;
-        for (size_t i = table + 1; i < table + 17 && i < last; ++i) codes += byte(i);
+        for (size_t i = table + 1; i < table + 17 && i < bytes.size(); ++i) codes += byte(i);
         if (codes > 256) return false;
         table += 17 + codes;
       }

@@ -13,6 +13,8 @@
 //   Limits: a connect time-out and a stall time-out (no bytes either way), generous defaults
 //   A request tied to an owning component ends without calling back once it is destroyed
 //   Routines wait with `co_await request->Wait();`
+//   engine/web/content_fetch.h: FetchText / FetchBytes, routines for manifest text and file
+//   bytes (the update's and the main scene's content fetches)
 //   engine/web/web_texture.h: WebTexture(request) makes an engine::Texture of an image fetch
 //   (header-only; link quillo_render where it is used)
 //
@@ -24,5 +26,6 @@
 //
 // DEPENDENCIES
 //   engine/core (servers, routines, weak handles, log), libcurl, stb_image
+#include "engine/web/content_fetch.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_server.h"

@@ -7,15 +7,13 @@
 
 namespace engine {
 
-namespace {
-std::string Escape(const std::string& text) {
+std::string PercentEncode(const std::string& text) {
   char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
   if (!escaped) return {};
   std::string out(escaped);
   curl_free(escaped);
   return out;
 }
-}  // namespace
 
 WebRequest::WebRequest(WebMethod method, std::string url) : method_(method), url_(std::move(url)) {}
 
@@ -32,7 +30,7 @@ WebRequestRef WebRequest::PostForm(std::string url, const WebForm& form) {
   std::string body;
   for (const auto& [name, value] : form) {
     if (!body.empty()) body += '&';
-    body += Escape(name) + "=" + Escape(value);
+    body += PercentEncode(name) + "=" + PercentEncode(value);
   }
   return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded");
 }

@@ -25,6 +25,9 @@ enum class WebMethod { Get, Post, Put, Delete, Head };
 // Form fields in the order they are sent.
 using WebForm = std::vector<std::pair<std::string, std::string>>;
 
+// A text percent-encoded for a query value or a form field (every byte but A-Z a-z 0-9 - . _ ~).
+std::string PercentEncode(const std::string& text);
+
 // Decoded pixels, rows top to bottom, 4 bytes a pixel.
 struct WebImage {
   int width = 0;
@@ -90,6 +93,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // The response body, bytes as received (also for error statuses).
   const std::string& Body() const { return response_; }
   std::string_view Text() const { return response_; }
+  // Moves the body out (the request's body is empty afterwards): large downloads are handed
+  // on without a copy.
+  std::string TakeBody() { return std::move(response_); }
   std::vector<uint8_t> Bytes() const { return {response_.begin(), response_.end()}; }
   // The decoded image of an image fetch that succeeded.
   const std::optional<WebImage>& Image() const { return image_; }

@@ -57,6 +57,9 @@ struct WebServer::Transfer {
   curl_off_t seenDown = 0, seenUp = 0; // progress at lastActivity
   bool driven = false;                 // curl worked on it in this frame's poll
   bool tooLarge = false;               // the body passed its limit (AnswerLimit)
+  bool paused = false;                 // waits for the next frame: this one took its bytes
+  size_t* frameReceived = nullptr;     // the server's count of this frame's body bytes
+  size_t frameBytes = 0;               // the bound on it (0: none)
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -69,6 +72,12 @@ struct WebServer::Transfer {
     auto* t = static_cast<Transfer*>(self);
     std::string& body = t->request->response_;
     const size_t limit = AnswerLimit(*t->request);
+    if (size * count > limit - body.size()) return TooLarge(*t);
+    if (t->frameBytes && *t->frameReceived >= t->frameBytes) {
+      t->paused = true;
+      return CURL_WRITEFUNC_PAUSE;  // curl keeps the bytes and hands them over again
+    }
+    *t->frameReceived += size * count;
     if (body.empty()) {
       curl_off_t length = -1;
       if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
@@ -76,7 +85,6 @@ struct WebServer::Transfer {
         body.reserve(std::min(static_cast<size_t>(length), kBodyReserveBytes));
       }
     }
-    if (size * count > limit - body.size()) return TooLarge(*t);
     body.append(data, size * count);
     t->lastActivity = Clock::now();
     return size * count;
@@ -161,6 +169,8 @@ bool WebServer::Send(const WebRequestRef& request) {
 bool WebServer::StartTransfer(const WebRequestRef& request) {
   auto t = std::make_unique<Transfer>();
   t->request = request;
+  t->frameReceived = &frameReceived_;
+  t->frameBytes = Settings().frameBytes;
   t->easy = curl_easy_init();
   if (!t->easy) {
     request->error_ = "Could not create a transfer";
@@ -245,6 +255,13 @@ void WebServer::BeginFrame() {
   std::vector<WebRequestRef> finished;
   ReadFiles(finished);
   if (!transfers_.empty()) {
+    frameReceived_ = 0;
+    for (auto& t : transfers_) {
+      if (!t->paused) continue;
+      t->paused = false;
+      t->lastActivity = Clock::now();  // waiting on us is no stall
+      curl_easy_pause(t->easy, CURLPAUSE_CONT);
+    }
     int running = 0;
     curl_multi_perform(static_cast<CURLM*>(multi_), &running);
     CollectFinished(finished);

@@ -27,6 +27,9 @@ struct WebSettings {
   int maxHostConnections = 6; // connections at once to one host; more requests queue (0: any)
   std::string caFile;         // extra authorities file (PEM); empty: the system's
   size_t maxBodyBytes = kMaxResponseBytes;  // larger bodies (and local files) fail the request
+  // Body bytes taken in by one frame; past it, transfers wait for the next frame, so a
+  // burst of fast downloads cannot stretch a frame (0: no bound).
+  size_t frameBytes = size_t(2) << 20;
 };
 
 class WebServer : public EngineServer {
@@ -70,6 +73,7 @@ class WebServer : public EngineServer {
   void* multi_ = nullptr;                            // CURLM*
   std::vector<std::unique_ptr<Transfer>> transfers_; // network requests in flight
   std::vector<WebRequestRef> files_;                 // local reads, done at the next frame
+  size_t frameReceived_ = 0;                         // body bytes taken in this frame
 };
 
 }  // namespace engine

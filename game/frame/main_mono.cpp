@@ -14,7 +14,9 @@
 #include "game/ui/level_panels.h"
 #include "game/ui/save_notice.h"
 #include "game/ui/ui_manager.h"
+#include "network/rankings_singleton.h"
 #include "platform/host/tuvo_game.h"
+#include "platform/native/tuvo_games.h"
 
 
 namespace proQuillo {
@@ -56,6 +58,9 @@ void MainMono::OnStart() {
   AndroidInvoke::TuvoGame::SetDelayCallUnScale([](float seconds, std::function<void()> call) {
     ToolsManager::Instance().DelayCallUnScale(seconds, std::move(call));
   });
+  // The rankings client shows its toasts through the native SDK's.
+  Network::RankingsSingleton::Instance().SetToast(
+      [](const std::string& text) { tuvogame::TuvoGames::showToast(text); });
 
   DataManager::Instance().Com = this;
   DataManager::Instance().Init();

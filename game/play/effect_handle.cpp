@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/ui/ui.h"
 #include "game/play/tools_manager.h"
 
 namespace proQuillo {
@@ -19,6 +20,26 @@ engine::SceneObject* Live(const engine::Ref<engine::SceneObject>& ref) {
 void EffectHandle::Init() {
   m_listObj.clear();
   m_dicPool.clear();
+}
+
+namespace {
+EffectHandle::BundleObjectLoader& BundleLoader() {
+  static EffectHandle::BundleObjectLoader loader;
+  return loader;
+}
+}  // namespace
+
+void EffectHandle::SetBundleLoader(BundleObjectLoader loader) { BundleLoader() = std::move(loader); }
+
+void EffectHandle::ShowTextEffect(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float,
+                                  engine::Transform* parent, const std::string& parameter, const Callback& callback) {
+  if (!BundleLoader()) return engine::Log::Info("EffectHandle ShowTextEffect: no archive loader for " + name);
+  BundleLoader()(name, pos, engine::Quat::Euler(rota), ParentOr(parent), [parameter, callback](engine::SceneObject* obj) {
+    if (!obj) return;
+    if (engine::Transform* t = obj->GetTransform().Find("Canvas/Text"))
+      if (auto* label = t->GetObject().GetComponent<engine::Text>()) label->SetText(parameter);
+    if (callback) callback(obj);
+  });
 }
 
 engine::Transform* EffectHandle::ParentOr(engine::Transform* parent) const {

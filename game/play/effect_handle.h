@@ -4,7 +4,8 @@
 // in spawn order so that RemoveAtAll (every level build, replay and exit) clears them all;
 // timed ones remove themselves after their lifetime through a delayed call. ShowEffectPool
 // recycles effects per name: a timed pooled effect is switched off and kept for the next
-// request instead of being destroyed.
+// request instead of being destroyed. ShowTextEffect places a text effect from a resource
+// archive of the data folder (content the update can replace) and writes its text.
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +23,12 @@ class MainMono;
 class EffectHandle {
  public:
   using Callback = std::function<void(engine::SceneObject*)>;
+  // Loads the main object of an archive of the data folder and places a copy at a position
+  // and rotation under a parent, calling back once it is there. The update module's loader
+  // serves it; the application wires it in, as the game does not include that module.
+  using BundleObjectLoader =
+      std::function<void(const std::string&, engine::Vec3, engine::Quat, engine::Transform*, Callback)>;
+  static void SetBundleLoader(BundleObjectLoader loader);
 
   void SetCom(MainMono* com, const MainMonoRefs& refs) {
     Com = com;
@@ -38,6 +45,12 @@ class EffectHandle {
   // The same through the idle pool of name.
   engine::SceneObject* ShowEffectPool(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float lifeSeconds,
                                       engine::Transform* parent = nullptr, const Callback& callback = nullptr);
+  // Loads name from its archive at pos with Euler rotation rota (lifeSeconds is not used) and,
+  // once it is there, writes parameter into the label at its "Canvas/Text" and hands it to
+  // the callback. Returns at once; the effect is not one of the live effects RemoveAtAll
+  // clears, so the caller decides when it goes.
+  void ShowTextEffect(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float lifeSeconds,
+                      engine::Transform* parent, const std::string& parameter, const Callback& callback = nullptr);
   void HideEffect(engine::SceneObject* obj) { RemoveMySelf(obj); }
   // Destroys every live effect, newest first; the idle pools stay.
   void RemoveAtAll();

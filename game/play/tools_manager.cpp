@@ -210,6 +210,12 @@ engine::SceneObject* ToolsManager::ShowEffectPool(const std::string& name, engin
   return EH ? EH->ShowEffectPool(name, pos, rota, lifeSeconds, parent, callback) : nullptr;
 }
 
+void ToolsManager::ShowTextEffect(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float lifeSeconds,
+                                  engine::Transform* parent, const std::string& parameter,
+                                  const EffectCallback& callback) {
+  if (EH) EH->ShowTextEffect(name, pos, rota, lifeSeconds, parent, parameter, callback);
+}
+
 void ToolsManager::HideEffect(engine::SceneObject* obj) {
   if (EH) EH->HideEffect(obj);
 }

@@ -108,6 +108,8 @@ class ToolsManager {
                                   engine::Transform* parent = nullptr, const EffectCallback& callback = nullptr);
   engine::SceneObject* ShowEffectPool(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float lifeSeconds,
                                       engine::Transform* parent = nullptr, const EffectCallback& callback = nullptr);
+  void ShowTextEffect(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float lifeSeconds,
+                      engine::Transform* parent, const std::string& parameter, const EffectCallback& callback = nullptr);
   void HideEffect(engine::SceneObject* obj);
 
   // Camera.

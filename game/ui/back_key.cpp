@@ -4,6 +4,7 @@
 #include "game/data/frame_hooks.h"
 #include "game/ui/panel_enter.h"
 #include "game/ui/panel_main.h"
+#include "game/ui/panel_rank.h"
 #include "game/ui/panel_setting.h"
 #include "game/ui/panel_store.h"
 #include "game/ui/ui_manager.h"
@@ -30,6 +31,10 @@ bool PressBack() {
   UIManager& ui = UIManager::Instance();
   if (auto setting = ui.GetPanel<PanelSetting>()) {
     setting->ClickCloseBtn();
+    return true;
+  }
+  if (auto rank = ui.GetPanel<PanelRank>()) {
+    rank->ClickCloseBtn();
     return true;
   }
   if (auto store = ui.GetPanel<PanelStore>()) {

@@ -10,6 +10,7 @@
 #include "game/ui/panel_hub.h"
 #include "game/ui/panel_loading.h"
 #include "game/ui/panel_main.h"
+#include "game/ui/panel_rank.h"
 #include "game/ui/panel_setting.h"
 #include "game/ui/panel_store.h"
 #include "game/ui/panel_success.h"
@@ -38,6 +39,7 @@ const std::map<std::string, std::function<void()>>& Table() {
          Show<PanelMain>(panelLevel::Normal);
          PanelHub::Get().SetLecvel();
        }},
+      {"PanelRank", [] { UIManager::Instance().ShowPanel<PanelRank>(panelLevel::Normal); }},
       {"PanelSetting", [] { Show<PanelSetting>(panelLevel::Normal); }},
       {"PanelStore", [] { Show<PanelStore>(panelLevel::Normal); }},
       {"PanelSuccess", [] { Show<PanelSuccess>(panelLevel::Normal); }},

@@ -3,6 +3,7 @@
 #include "game/data/data_manager.h"
 #include "game/ui/panel_hub.h"
 #include "game/ui/panel_main.h"
+#include "game/ui/panel_rank.h"
 #include "game/ui/panel_setting.h"
 #include "game/ui/panel_store.h"
 #include "game/ui/panel_widgets.h"
@@ -19,6 +20,7 @@ void PanelEnter::OnInit() {
   m_btnSet = FindWidget<engine::Button>(panel, "BtnSet");
   m_btnStore = FindWidget<engine::Button>(panel, "BtnStore");
   m_btnBegin = FindWidget<engine::Button>(panel, "BtnBegin");
+  m_btnRank = FindWidget<engine::Button>(panel, "BtnRank");
   m_togAccess = FindWidget<engine::Toggle>(panel, "Toggle");
   m_btnYS = FindWidget<engine::Button>(panel, "Toggle/BtnYS");
   m_btnXY = FindWidget<engine::Button>(panel, "Toggle/BtnXY");
@@ -37,6 +39,7 @@ void PanelEnter::AddEvent() {
   if (m_btnSet) m_btnSet->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickSetBtn));
   if (m_btnStore) m_btnStore->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickStoreBtn));
   if (m_btnBegin) m_btnBegin->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickBeginBtn));
+  if (m_btnRank) m_btnRank->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnYS) m_btnYS->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickYS));
   if (m_btnXY) m_btnXY->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickXY));
   if (m_btnMore) m_btnMore->onClick.AddListener(engine::Handler<>(this, &PanelEnter::ClickMore));
@@ -47,6 +50,7 @@ void PanelEnter::RemoveAtAll() {
   if (m_btnSet) m_btnSet->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickSetBtn));
   if (m_btnStore) m_btnStore->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickStoreBtn));
   if (m_btnBegin) m_btnBegin->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickBeginBtn));
+  if (m_btnRank) m_btnRank->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickRankBtn));
   if (m_btnYS) m_btnYS->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickYS));
   if (m_btnXY) m_btnXY->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickXY));
   if (m_btnMore) m_btnMore->onClick.RemoveListener(engine::Handler<>(this, &PanelEnter::ClickMore));
@@ -73,6 +77,8 @@ void PanelEnter::ClickSetBtn() {
   TuvoGame::OpenAdInters();
   UIManager::Instance().ShowPanel<PanelSetting>(panelLevel::Normal);
 }
+
+void PanelEnter::ClickRankBtn() { UIManager::Instance().ShowPanel<PanelRank>(panelLevel::Normal); }
 
 void PanelEnter::ClickYS() { TuvoGame::ShowPrivacyPolicy(); }
 void PanelEnter::ClickXY() { TuvoGame::ShowUserAgreement(); }

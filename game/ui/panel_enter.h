@@ -3,7 +3,9 @@
 // toggle that must be on for begin to work, the privacy-policy and user-agreement buttons,
 // and a more-games button shown on the "oppoAd" channel.
 //
-// Template "Panel/PanelEnter", below "Panel": "BtnSet", "BtnStore", "BtnBegin", "Toggle",
+// A rankings button opens PanelRank above it.
+//
+// Template "Panel/PanelEnter", below "Panel": "BtnSet", "BtnStore", "BtnBegin", "BtnRank", "Toggle",
 // "Toggle/BtnYS", "Toggle/BtnXY", "BtnMore", "Coin/TxtCoin".
 #include "engine/ui/ui.h"
 #include "game/ui/base_panel.h"
@@ -20,13 +22,14 @@ class PanelEnter : public BasePanel {
   void ClickBeginBtn();
   void ClickStoreBtn();
   void ClickSetBtn();
+  void ClickRankBtn();
   void ClickYS();
   void ClickXY();
   void ClickMore();
   void OnAccessChange(bool isOn);
 
   engine::Ref<engine::Transform> m_panel;
-  engine::Ref<engine::Button> m_btnSet, m_btnStore, m_btnBegin;
+  engine::Ref<engine::Button> m_btnSet, m_btnStore, m_btnBegin, m_btnRank;
   engine::Ref<engine::Toggle> m_togAccess;  // agreement to the privacy policy and user agreement
   engine::Ref<engine::Button> m_btnYS, m_btnXY, m_btnMore;
   engine::Ref<engine::Text> m_txtCoin;

@@ -85,11 +85,24 @@ void PanelMain::SetDefault(int starLevel) {
 
 void PanelMain::ShowStar(int index) {
   ToolsManager::Instance().PlayAudio(index + 6, false, 1);
+  ShowStarBanner(index + 1);
   if (m_arrImg[index]) m_arrImg[index]->color = m_colWhite;
   if (engine::Transform* gold = m_arrGold[index].Get()) {
     gold->SetLocalScale(m_vecScale);
     engine::Tweens::Scale(*gold, m_vecNormal, 0.8f);
   }
+}
+
+void PanelMain::ShowStarBanner(int stars) {
+  // The banner comes from the "Star" archive, which content updates replace.
+  std::string text;
+  for (int i = 0; i < stars; ++i) text += "★";
+  ToolsManager::Instance().ShowTextEffect("Effect/Star", {0, 0, 0}, {0, 0, 0}, 0, nullptr, text, [](engine::SceneObject* banner) {
+    engine::Ref<engine::SceneObject> shown(banner);
+    ToolsManager::Instance().DelayCall(kStarBannerSeconds, [shown] {
+      if (shown) shown->GetScene()->Destroy(shown.Get());
+    });
+  });
 }
 
 void PanelMain::ShowNextGo(bool show) {

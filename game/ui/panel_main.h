@@ -69,6 +69,9 @@ class PanelMain : public BasePanel {
   // -1: greys hidden, golds invisible; 0: greys shown; other values: nothing.
   void SetDefault(int starLevel);
   void ShowStar(int index);
+  // A text effect of the won stars across the screen, for kStarBannerSeconds.
+  void ShowStarBanner(int stars);
+  static constexpr float kStarBannerSeconds = 1.2f;
   void ShowNextGo(bool show);
   void ThreeStarEnding();
 };

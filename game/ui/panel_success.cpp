@@ -1,11 +1,17 @@
 #include "game/ui/panel_success.h"
 
+#include <algorithm>
+
+#include "engine/core/settings_store.h"
 #include "engine/tween/tween.h"
 #include "game/data/data_manager.h"
 #include "game/data/frame_hooks.h"
 #include "game/data/game_events.h"
+#include "game/data/player_keys.h"
 #include "game/play/balloon_handler.h"
+#include "game/play/customs_handle.h"
 #include "game/play/tools_manager.h"
+#include "game/ui/online_rankings.h"
 #include "game/ui/panel_guidance.h"
 #include "game/ui/panel_hub.h"
 #include "game/ui/panel_main.h"
@@ -23,6 +29,12 @@ int PanelSuccess::CalculCoinCount(float v) {
   if (v <= 0.6f) return 500;
   if (v <= 0.8f) return 300;
   return 200;
+}
+
+void PanelSuccess::SubmitWin() {
+  // The level just won is reached now, even before the next one is entered.
+  const int won = PanelHub::Get().CH() ? PanelHub::Get().CH()->CurLevel + 1 : 0;
+  OnlineRankings::SubmitWin(std::max(won, engine::SettingsStore::Get().GetInt(PlayerKeys::MaxRoundCount)));
 }
 
 void PanelSuccess::OnInit() {
@@ -45,6 +57,7 @@ void PanelSuccess::OnInit() {
   int star = hub.BH() ? static_cast<int>(hub.BH()->GetCurStarLevel()) : -1;
   SetStarLevel(star);
   GameEvents::Instance().LevelEnded(true, star);
+  SubmitWin();
 
   UIManager::Instance().HidePanel<PanelGuidance1>();
 

@@ -57,6 +57,8 @@ class PanelSuccess : public BasePanel {
   void AddEvent() override;
 
  private:
+  // Sends the highest level reached to the rankings (nothing happens offline).
+  void SubmitWin();
   void SetStarLevel(int starLevel);
   void PlayStarAnimation(int index);
   void CloseSelf();

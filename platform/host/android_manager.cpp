@@ -41,13 +41,13 @@ void AndroidManager::OnCreate() {
   TuvoGame().SetMono(this);
 }
 
-template <class... A>
-void AndroidManager::CallVoid(const char* method, const char* signature, const A&... args) {
+template <class R, class... A>
+R AndroidManager::CallActivity(const char* method, const char* signature, const A&... args) {
   if (!AUM) {
     engine::Log::Info(kNoActivity);
-    return;
+    return R();
   }
-  AUM.Call(method, signature, args...);
+  return AUM.Call<R>(method, signature, args...);
 }
 
 void AndroidManager::ShowRewardVideo(std::shared_ptr<ICallAndroidListener> listener,
@@ -76,20 +76,20 @@ void AndroidManager::InvokeAndroidCallBack(std::function<void(const std::string&
   ShowRewardVideo(listener, std::move(action));
 }
 
-void AndroidManager::OpenAdBanner() { CallVoid("ShowBannerAd", "()V"); }
-void AndroidManager::OpenAdNativeBanner(int percentHeight) { CallVoid("ShowNativeBannerAd", "(I)V", percentHeight); }
-void AndroidManager::CloseAdBanner() { CallVoid("closeBannerAd", "()V"); }
-void AndroidManager::OpenAdInters() { CallVoid("ShowInterstitialAd", "()V"); }
-void AndroidManager::OpenAdNativeInters() { CallVoid("ShowNativeInterstitialAd", "()V"); }
-void AndroidManager::OpenAdSplash() { CallVoid("ShowSplashAd", "()V"); }
+void AndroidManager::OpenAdBanner() { CallActivity("ShowBannerAd", "()V"); }
+void AndroidManager::OpenAdNativeBanner(int percentHeight) { CallActivity("ShowNativeBannerAd", "(I)V", percentHeight); }
+void AndroidManager::CloseAdBanner() { CallActivity("closeBannerAd", "()V"); }
+void AndroidManager::OpenAdInters() { CallActivity("ShowInterstitialAd", "()V"); }
+void AndroidManager::OpenAdNativeInters() { CallActivity("ShowNativeInterstitialAd", "()V"); }
+void AndroidManager::OpenAdSplash() { CallActivity("ShowSplashAd", "()V"); }
 void AndroidManager::OpenAdExpress(int percentTop, int percentLeft, int percentWidth, int percentHeight) {
-  CallVoid("ShowNativeAd", "(IIII)V", percentTop, percentLeft, percentWidth, percentHeight);
+  CallActivity("ShowNativeAd", "(IIII)V", percentTop, percentLeft, percentWidth, percentHeight);
 }
 void AndroidManager::OpenAdExpressV2(int percentTop, int percentLeft, int percentWidth, int percentHeight) {
-  CallVoid("ShowNativeAdV2", "(IIII)V", percentTop, percentLeft, percentWidth, percentHeight);
+  CallActivity("ShowNativeAdV2", "(IIII)V", percentTop, percentLeft, percentWidth, percentHeight);
 }
-void AndroidManager::ClostExpressAd() { CallVoid("closeNativeAd", "()V"); }
-void AndroidManager::ShowToast(const std::string& msg) { CallVoid("showToast", "(Ljava/lang/String;)V", msg); }
+void AndroidManager::ClostExpressAd() { CallActivity("closeNativeAd", "()V"); }
+void AndroidManager::ShowToast(const std::string& msg) { CallActivity("showToast", "(Ljava/lang/String;)V", msg); }
 
 void AndroidManager::Shock(int time, int size) {
   if (!AUM) {
@@ -100,21 +100,9 @@ void AndroidManager::Shock(int time, int size) {
   engine::Log::Info("AUM Call shock");
 }
 
-bool AndroidManager::IsAdReady() {
-  if (!AUM) {
-    engine::Log::Info(kNoActivity);
-    return false;
-  }
-  return AUM.Call<bool>("isReady", "()Z");
-}
+bool AndroidManager::IsAdReady() { return CallActivity<bool>("isReady", "()Z"); }
 
-bool AndroidManager::BannerStatus() {
-  if (!AUM) {
-    engine::Log::Info(kNoActivity);
-    return false;
-  }
-  return AUM.Call<bool>("bannerStatus", "()Z");
-}
+bool AndroidManager::BannerStatus() { return CallActivity<bool>("bannerStatus", "()Z"); }
 
 void AndroidManager::LoginSctuet(const char* javaMethod, LoginSuccess success, LoginFailure failure) {
   if (!AUM) {
@@ -146,26 +134,20 @@ void AndroidManager::DoExit(LoginSuccess success, LoginFailure failure) {
   LoginSctuet("doExit", std::move(success), std::move(failure));
 }
 
-void AndroidManager::JumpLeisureSubject() { CallVoid("jumpLeisureSubject", "()V"); }
-void AndroidManager::ShowPrivacyPolicy() { CallVoid("showPrivacyPolicy", "()V"); }
-void AndroidManager::ShowUserAgreement() { CallVoid("showUserAgreement", "()V"); }
+void AndroidManager::JumpLeisureSubject() { CallActivity("jumpLeisureSubject", "()V"); }
+void AndroidManager::ShowPrivacyPolicy() { CallActivity("showPrivacyPolicy", "()V"); }
+void AndroidManager::ShowUserAgreement() { CallActivity("showUserAgreement", "()V"); }
 
-std::string AndroidManager::GetPlatformName() {
-  if (!AUM) {
-    engine::Log::Info(kNoActivity);
-    return "";
-  }
-  return AUM.Call<std::string>("queryPlatform", "()Ljava/lang/String;");
-}
+std::string AndroidManager::GetPlatformName() { return CallActivity<std::string>("queryPlatform", "()Ljava/lang/String;"); }
 
 void AndroidManager::GameLevelEvent(const std::string& gameLevelKey, int gameStaus, int64_t gameDuration,
                                     const std::string& userLevel) {
-  CallVoid("gameLevelEvent", "(Ljava/lang/String;IJLjava/lang/String;)V", gameLevelKey, gameStaus, gameDuration,
+  CallActivity("gameLevelEvent", "(Ljava/lang/String;IJLjava/lang/String;)V", gameLevelKey, gameStaus, gameDuration,
            userLevel);
 }
 
 void AndroidManager::OrdinaryEvent(const std::string& eventKey) {
-  CallVoid("ordinaryEvent", "(Ljava/lang/String;)V", eventKey);
+  CallActivity("ordinaryEvent", "(Ljava/lang/String;)V", eventKey);
 }
 
 int AndroidManager::GetBangHeight() {

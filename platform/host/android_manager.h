@@ -77,9 +77,9 @@ class AndroidManager : public engine::Component, public AndroidBridge, public Ho
   void ShowRewardVideo(std::shared_ptr<class ICallAndroidListener> listener, std::function<void(const std::string&)> action);
   // The login steps' proxy pair, passed as the only argument of the Java method.
   void LoginSctuet(const char* javaMethod, LoginSuccess success, LoginFailure failure);
-  // Calls a void method of the activity, or logs that there is none.
-  template <class... A>
-  void CallVoid(const char* method, const char* signature, const A&... args);
+  // Calls a method of the activity, or logs that there is none and returns R's default.
+  template <class R = void, class... A>
+  R CallActivity(const char* method, const char* signature, const A&... args);
 };
 
 }  // namespace AndroidInvoke

@@ -1,5 +1,7 @@
 #include "platform/host/tuvo_game.h"
 
+#include <type_traits>
+
 #include "engine/core/log.h"
 #include "platform/host/tuvo_user_manager.h"
 #include "platform/native/tuvo_thread.h"
@@ -9,6 +11,19 @@ namespace AndroidInvoke {
 namespace {
 constexpr const char* kNoVideoToast = "暂无视频广告，请稍后再试";
 constexpr float kRewardDelaySeconds = 0.1f;
+
+// Runs call on the registered bridge; without one writes the operation's line and returns
+// the fallback (nothing for operations without a result).
+template <class Call, class... Fallback>
+auto Forward(const char* absentLine, Call call, Fallback... fallback) {
+  using Result = std::invoke_result_t<Call, AndroidBridge&>;
+  AndroidBridge* bridge = TuvoGame::GetManager();
+  if (!bridge) {
+    engine::Log::Info(absentLine);
+    return Result(fallback...);
+  }
+  return call(*bridge);
+}
 }  // namespace
 
 void TuvoGame::SetMono(AndroidBridge* mono) {
@@ -25,17 +40,14 @@ AndroidBridge* TuvoGame::GetManager() {
 void TuvoGame::SetDelayCallUnScale(DelayCall delayCall) { delayCallUnScale = std::move(delayCall); }
 
 void TuvoGame::OpenAd(std::function<void()> action) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
-    return;
-  }
-  // The facade runs on the main thread, so this is where the dispatcher learns it.
-  tuvogame::TuvoThread::init();
-  auto request = std::make_shared<RewardRequest>();
-  request->action = std::move(action);
-  bridge->OpenAd([request](const std::string& str) {
-    tuvogame::TuvoThread::post([request, str] { OnRewardResult(*request, str); });
+  Forward("TuvoGame __OpenAd manager is null", [&](AndroidBridge& b) {
+    // The facade runs on the main thread, so this is where the dispatcher learns it.
+    tuvogame::TuvoThread::init();
+    auto request = std::make_shared<RewardRequest>();
+    request->action = std::move(action);
+    b.OpenAd([request](const std::string& str) {
+      tuvogame::TuvoThread::post([request, str] { OnRewardResult(*request, str); });
+    });
   });
 }
 
@@ -59,158 +71,79 @@ void TuvoGame::OnRewardResult(RewardRequest& request, const std::string& str) {
 }
 
 void TuvoGame::OpenAdBanner() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
-    return;
-  }
-  bridge->OpenAdBanner();
+  Forward("TuvoGame __OpenAd manager is null", [](AndroidBridge& b) { b.OpenAdBanner(); });
 }
 
 void TuvoGame::OpenAdNativeBanner(int percentHeight) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
-    return;
-  }
-  bridge->OpenAdNativeBanner(percentHeight);
+  Forward("TuvoGame __OpenAd manager is null", [&](AndroidBridge& b) { b.OpenAdNativeBanner(percentHeight); });
 }
 
 void TuvoGame::CloseAdBanner() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __CloseAdBanner manager is null");
-    return;
-  }
-  bridge->CloseAdBanner();
+  Forward("TuvoGame __CloseAdBanner manager is null", [](AndroidBridge& b) { b.CloseAdBanner(); });
 }
 
 void TuvoGame::OpenAdInters() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
-    return;
-  }
-  bridge->OpenAdInters();
+  Forward("TuvoGame __OpenAd manager is null", [](AndroidBridge& b) { b.OpenAdInters(); });
 }
 
 void TuvoGame::OpenAdNativeInters() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
-    return;
-  }
-  bridge->OpenAdNativeInters();
+  Forward("TuvoGame __OpenAd manager is null", [](AndroidBridge& b) { b.OpenAdNativeInters(); });
 }
 
 void TuvoGame::OpenAdSplash() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
-    return;
-  }
-  bridge->OpenAdSplash();
+  Forward("TuvoGame __OpenAd manager is null", [](AndroidBridge& b) { b.OpenAdSplash(); });
 }
 
 void TuvoGame::OpenAdExpress(int percentTop, int percentLeft, int percentWidth, int percentHeight,
                              std::function<void()> /*action: never called*/) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
-    return;
-  }
-  bridge->OpenAdExpress(percentTop, percentLeft, percentWidth, percentHeight);
+  Forward("TuvoGame __OpenAd manager is null",
+          [&](AndroidBridge& b) { b.OpenAdExpress(percentTop, percentLeft, percentWidth, percentHeight); });
 }
 
 void TuvoGame::OpenAdExpressV2(int percentTop, int percentLeft, int percentWidth, int percentHeight) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __OpenAd manager is null");
-    return;
-  }
-  bridge->OpenAdExpressV2(percentTop, percentLeft, percentWidth, percentHeight);
+  Forward("TuvoGame __OpenAd manager is null",
+          [&](AndroidBridge& b) { b.OpenAdExpressV2(percentTop, percentLeft, percentWidth, percentHeight); });
 }
 
 void TuvoGame::ClostExpressAd() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __ClostNativeAd manager is null");
-    return;
-  }
-  bridge->ClostExpressAd();
+  Forward("TuvoGame __ClostNativeAd manager is null", [](AndroidBridge& b) { b.ClostExpressAd(); });
 }
 
 void TuvoGame::ShowToast(const std::string& msg) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __ShowToast manager is null");
-    return;
-  }
-  bridge->ShowToast(msg);
+  Forward("TuvoGame __ShowToast manager is null", [&](AndroidBridge& b) { b.ShowToast(msg); });
 }
 
 void TuvoGame::Shock(int time, int size) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __Shock manager is null");
-    return;
-  }
-  bridge->Shock(time, size);
+  Forward("TuvoGame __Shock manager is null", [&](AndroidBridge& b) { b.Shock(time, size); });
 }
 
 // The private twin of IsAdReady takes an ad name that it ignores; the host is asked without one.
 bool TuvoGame::IsAdReady() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __IsAdReady manager is null");
-    return false;
-  }
-  return bridge->IsAdReady();
+  return Forward("TuvoGame __IsAdReady manager is null", [](AndroidBridge& b) { return b.IsAdReady(); }, false);
 }
 
 bool TuvoGame::BannerStatus() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __IsAdReady manager is null");
-    return false;
-  }
-  return bridge->BannerStatus();
+  return Forward("TuvoGame __IsAdReady manager is null", [](AndroidBridge& b) { return b.BannerStatus(); }, false);
 }
 
 void TuvoGame::DoLogin(LoginSuccess success, LoginFailure failure) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __DoLogin manager is null");
-    return;
-  }
-  bridge->DoLogin(std::move(success), std::move(failure));
+  Forward("TuvoGame __DoLogin manager is null",
+          [&](AndroidBridge& b) { b.DoLogin(std::move(success), std::move(failure)); });
 }
 
 void TuvoGame::DoGetTokenAndSsoid(LoginSuccess success, LoginFailure failure) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __DoGetTokenAndSsoid manager is null");
-    return;
-  }
-  bridge->DoGetTokenAndSsoid(std::move(success), std::move(failure));
+  Forward("TuvoGame __DoGetTokenAndSsoid manager is null",
+          [&](AndroidBridge& b) { b.DoGetTokenAndSsoid(std::move(success), std::move(failure)); });
 }
 
 void TuvoGame::DoGetUserInfo(LoginSuccess success, LoginFailure failure) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __DoGetUserInfo manager is null");
-    return;
-  }
-  bridge->DoGetUserInfo(std::move(success), std::move(failure));
+  Forward("TuvoGame __DoGetUserInfo manager is null",
+          [&](AndroidBridge& b) { b.DoGetUserInfo(std::move(success), std::move(failure)); });
 }
 
 void TuvoGame::DoExit(LoginSuccess success, LoginFailure failure) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __DoExit manager is null");
-    return;
-  }
-  bridge->DoExit(std::move(success), std::move(failure));
+  Forward("TuvoGame __DoExit manager is null",
+          [&](AndroidBridge& b) { b.DoExit(std::move(success), std::move(failure)); });
 }
 
 // The bridge test happens in the login steps themselves.
@@ -220,67 +153,34 @@ void TuvoGame::BeginLogin() {
 }
 
 void TuvoGame::JumpLeisureSubject() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __JumpLeisureSubject manager is null");
-    return;
-  }
-  bridge->JumpLeisureSubject();
+  Forward("TuvoGame __JumpLeisureSubject manager is null", [](AndroidBridge& b) { b.JumpLeisureSubject(); });
 }
 
 void TuvoGame::ShowPrivacyPolicy() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __ShowPrivacyPolicy manager is null");
-    return;
-  }
-  bridge->ShowPrivacyPolicy();
+  Forward("TuvoGame __ShowPrivacyPolicy manager is null", [](AndroidBridge& b) { b.ShowPrivacyPolicy(); });
 }
 
 void TuvoGame::ShowUserAgreement() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __ShowUserAgreement manager is null");
-    return;
-  }
-  bridge->ShowUserAgreement();
+  Forward("TuvoGame __ShowUserAgreement manager is null", [](AndroidBridge& b) { b.ShowUserAgreement(); });
 }
 
 std::string TuvoGame::GetPlatformName() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __GetPlatformName manager is null");
-    return "";
-  }
-  return bridge->GetPlatformName();
+  return Forward("TuvoGame __GetPlatformName manager is null",
+                 [](AndroidBridge& b) { return b.GetPlatformName(); }, "");
 }
 
 void TuvoGame::GameLevelEvent(const std::string& gameLevelKey, int gameStaus, int64_t gameDuration,
                               const std::string& userLevel) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __GameLevelEvent manager is null");
-    return;
-  }
-  bridge->GameLevelEvent(gameLevelKey, gameStaus, gameDuration, userLevel);
+  Forward("TuvoGame __GameLevelEvent manager is null",
+          [&](AndroidBridge& b) { b.GameLevelEvent(gameLevelKey, gameStaus, gameDuration, userLevel); });
 }
 
 void TuvoGame::OrdinaryEvent(const std::string& eventKey) {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame __OrdinaryEvent manager is null");
-    return;
-  }
-  bridge->OrdinaryEvent(eventKey);
+  Forward("TuvoGame __OrdinaryEvent manager is null", [&](AndroidBridge& b) { b.OrdinaryEvent(eventKey); });
 }
 
 int TuvoGame::GetBangHeight() {
-  AndroidBridge* bridge = GetManager();
-  if (!bridge) {
-    engine::Log::Info("TuvoGame GetBangHeight manager is null");
-    return 1;
-  }
-  return bridge->GetBangHeight();
+  return Forward("TuvoGame GetBangHeight manager is null", [](AndroidBridge& b) { return b.GetBangHeight(); }, 1);
 }
 
 }  // namespace AndroidInvoke

@@ -28,22 +28,23 @@ LoginFailure OnMain(TuvoUserManager* self, FailStep step) {
   };
 }
 
-enum class Parsed { Record, Null, Broken };
-
-// Maps an answer's JSON to a record: the JSON value null gives none; text that is not JSON
-// or not of the record's shape is an error line naming the step.
-template <class T>
-Parsed Parse(const char* step, const std::string& json, T& out) {
+// Reads an answer's JSON as a record and hands it to take: the JSON value null is no record
+// (take is not called); text that is not JSON or not of the record's shape is an error line
+// naming the step, and false.
+template <class T, class Take>
+bool Read(const char* step, const std::string& json, Take take) {
+  T record;
   try {
     nlohmann::json value = nlohmann::json::parse(engine::json::StripBom(json));
-    if (value.is_null()) return Parsed::Null;
-    out = engine::json::FromJsonValue<T>(value);
-    return Parsed::Record;
+    if (value.is_null()) return true;
+    record = engine::json::FromJsonValue<T>(value);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("TuvoUserManager ") + step + ": the answer is not a record (" + e.what() +
                        "): " + json);
-    return Parsed::Broken;
+    return false;
   }
+  take(record);
+  return true;
 }
 
 std::string Text(const std::optional<std::string>& s) { return s.value_or(""); }
@@ -79,14 +80,12 @@ void TuvoUserManager::LoginSuccess(int, const std::string&) {
 }
 
 void TuvoUserManager::GetSsoidAndUidSuccess(int, const std::string& json) {
-  GetSsoidUid record;
-  const Parsed parsed = Parse("GetSsoidAndUidSuccess", json, record);
-  if (parsed == Parsed::Broken) return;
-  if (parsed == Parsed::Record) {
+  const bool read = Read<GetSsoidUid>("GetSsoidAndUidSuccess", json, [this](const GetSsoidUid& record) {
     ssoid = record.ssoid;
     Uid = record.uid;
     Network::RankingsSingleton::Instance().source_id = Uid;
-  }
+  });
+  if (!read) return;
   StartRankingsLogin();
 }
 
@@ -102,14 +101,12 @@ void TuvoUserManager::GetTokenFailure(int, const std::string&, int code) {
 }
 
 void TuvoUserManager::GetUserInfoSuccess(int, const std::string& json) {
-  GetUserInfo record;
-  const Parsed parsed = Parse("GetUserInfoSuccess", json, record);
-  if (parsed == Parsed::Broken) return;
-  if (parsed == Parsed::Record) {
+  const bool read = Read<GetUserInfo>("GetUserInfoSuccess", json, [this](const GetUserInfo& record) {
     userName = record.userName;
     email = record.email;
     mobile = record.mobile;
-  }
+  });
+  if (!read) return;
   engine::Log::Info("GetUserInfoSuccess,userName:" + Text(userName) + "   email:" + Text(email) +
                     "     mobile:" + Text(mobile));
 }
@@ -122,15 +119,13 @@ void TuvoUserManager::GetToken() {
 }
 
 void TuvoUserManager::GetTokenSuccess(int, const std::string& json) {
-  GetTokenSsoid record;
-  const Parsed parsed = Parse("GetTokenSuccess", json, record);
-  if (parsed == Parsed::Broken) return;
-  if (parsed == Parsed::Record) {
+  const bool read = Read<GetTokenSsoid>("GetTokenSuccess", json, [this](const GetTokenSsoid& record) {
     token = record.token;
     ssoid = record.ssoid;
     channel = record.channel;
     adId = record.adId;
-  }
+  });
+  if (!read) return;
   // The token itself stays out of the log.
   engine::Log::Info("GetTokenSuccess,   ssoid:" + Text(ssoid) + "     channel:" + std::to_string(channel) +
                     "      adId:" + Text(adId));

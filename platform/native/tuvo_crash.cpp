@@ -168,12 +168,14 @@ std::string FormatNumbered(const std::string& format, const std::vector<std::str
 void TuvoCrash::init() {
   if (_isInitialized) return;
   try {
-    s_logSubscription = engine::Log::Subscribe(&OnLogMessage);
     CrashHandler::Install(CrashReports::QueueFolder());
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("TuvoCrash init failed: ") + e.what());
     return;
   }
+  // Subscribed only once init cannot fail any more: a failed init must leave no handler
+  // that a later one would double.
+  s_logSubscription = engine::Log::Subscribe(&OnLogMessage);
   _isInitialized = true;
   // Crashes of an earlier run become reports now that their symbols can be looked up.
   CrashReports::ProcessPending();

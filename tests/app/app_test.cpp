@@ -42,7 +42,7 @@ TEST(App, HelpVersionAndBadFlags) {
   Outcome version = Quillo("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.output.find("quillo "), std::string::npos);
-  const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png", "--host phone"};
+  const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png", "--host phone", "--update later"};
   for (const char* args : bad) {
     Outcome r = Quillo(args);
     EXPECT_NE(r.status, 0) << args;
@@ -62,6 +62,55 @@ TEST(App, HeadlessRunUsesTheDataFolder) {
   fs::remove_all(data);
 }
 
+std::string ReadText(const fs::path& file) {
+  std::string text;
+  if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    std::array<char, 512> buf{};
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), f)) text.append(buf.data(), n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// A headless run passes the update screens by itself and plays on the content it chose:
+// the shipped server's newer release by default, the packaged one with --update skip, and
+// the packaged one when the configured server does not answer.
+TEST(App, HeadlessRunsAnswerTheUpdateScreens) {
+  const fs::path content(QUILLO_CONTENT_DIR);
+  const std::string served = ReadText(content / "ContentServer" / "Version.txt");
+  const std::string packaged = ReadText(content / "StreamingAssets" / "Version.txt");
+  ASSERT_NE(served, packaged);
+  struct Case {
+    const char* name;
+    std::string flags;
+    std::string config;  // update.json in the data folder
+    const std::string& version;
+  };
+  const Case cases[] = {
+      {"download", "", "", served},
+      {"skip", "--update skip", "", packaged},
+      {"configured server gone", "", R"({"contentServer": "http://127.0.0.1:9/none"})", packaged},
+      {"flag over config", "--content-server file://" + (content / "ContentServer").string(),
+       R"({"contentServer": "http://127.0.0.1:9/none"})", served},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path data = TempDir("update");
+    fs::create_directories(data);
+    if (!c.config.empty()) {
+      FILE* f = std::fopen((data / "update.json").c_str(), "w");
+      std::fputs(c.config.c_str(), f);
+      std::fclose(f);
+    }
+    Outcome r = Quillo("--headless --frames 60 " + c.flags + " --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string log = ReadText(data / "quillo.log");
+    EXPECT_NE(log.find("游戏状态:Runtime"), std::string::npos) << "the main scene did not start";
+    EXPECT_EQ(ReadText(data / "Linux" / "Version.txt"), c.version);
+    fs::remove_all(data);
+  }
+}
+
 TEST(App, ScriptsFlagRunsTheScriptsOfAnotherFolder) {
   fs::path data = TempDir("scripts");
   fs::path scripts = data / "myscripts";
@@ -69,7 +118,7 @@ TEST(App, ScriptsFlagRunsTheScriptsOfAnotherFolder) {
   FILE* f = std::fopen((scripts / "MainMono.lua").c_str(), "w");
   std::fputs("print('hello from my folder')", f);
   std::fclose(f);
-  Outcome r = Quillo("--headless --frames 2 --scripts " + scripts.string() + " --data-dir " + data.string());
+  Outcome r = Quillo("--headless --frames 60 --scripts " + scripts.string() + " --data-dir " + data.string());
   EXPECT_EQ(r.status, 0) << r.output;
   std::FILE* log = std::fopen((data / "quillo.log").c_str(), "r");
   std::string text;

@@ -10,7 +10,6 @@
 
 #include "engine/assets/assets.h"
 #include "engine/json/json.h"
-#include "tools/bundle/version_stamp.h"
 
 namespace quillo::bundle {
 
@@ -71,10 +70,6 @@ bool WriteText(const fs::path& file, const std::string& text, std::vector<std::s
 }
 }  // namespace
 
-std::string ResInfoText(const std::vector<ResData>& archives) {
-  return engine::json::ToJson(archives, engine::json::WriteOptions{.pretty = true, .byteOrderMark = true});
-}
-
 BuildResult Build(const BuildOptions& options) {
   BuildResult result;
   std::optional<std::string> platformFolder = engine::PlatformFolder(options.platform);
@@ -127,9 +122,9 @@ BuildResult Build(const BuildOptions& options) {
   }
   if (!ok) return result;
 
-  if (!WriteText(out / "ResInfoJson.txt", ResInfoText(result.archives), result.errors)) return result;
+  if (!WriteText(out / "ResInfoJson.txt", Hotfix::WriteResManifest(result.archives, true), result.errors)) return result;
   std::string message;
-  if (!SaveVersion((out / "Version.txt").string(), options.version, options.project, message)) {
+  if (!Hotfix::VersionHandle::SaveVersionFile((out / "Version.txt").string(), options.version, options.project, message)) {
     result.errors.push_back(message);
     return result;
   }

@@ -11,17 +11,11 @@
 
 #include "engine/core/app_paths.h"
 
-#include "engine/json/json.h"
+#include "hotfix/manifest.h"
 
 namespace quillo::bundle {
 
-struct ResData {
-  std::string Name;
-  std::string Md5;
-  int32_t Size = 0;
-};
-
-QUILLO_RECORD(ResData, Name, Md5, Size)
+using Hotfix::ResData;
 
 struct BuildOptions {
   std::string source;                                // holds one folder per archive
@@ -38,8 +32,5 @@ struct BuildResult {
 };
 
 BuildResult Build(const BuildOptions& options);
-
-// The manifest text: the archives as a JSON array of {Name, Md5, Size}, with the mark.
-std::string ResInfoText(const std::vector<ResData>& archives);
 
 }  // namespace quillo::bundle

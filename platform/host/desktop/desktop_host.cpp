@@ -11,7 +11,9 @@
 #include "engine/core/time.h"
 #include "platform/host/desktop/host_ui.h"
 #include "platform/host/desktop/local_profile.h"
+#include "platform/host/const.h"
 #include "platform/host/tuvo_game.h"
+#include "platform/native/desktop_host.h"
 
 namespace AndroidInvoke {
 
@@ -23,6 +25,9 @@ constexpr float kStrengthPerSize = 0.1f;
 float Setting(const char* key, float fallback) {
   return engine::SettingsStore::Get().HasKey(key) ? engine::SettingsStore::Get().GetFloat(key, fallback) : fallback;
 }
+
+// The host the services library calls; one at a time.
+DesktopHost* g_servicesHost = nullptr;
 }  // namespace
 
 void DesktopHost::OnCreate() {
@@ -35,6 +40,48 @@ void DesktopHost::OnCreate() {
   video_.Build(*canvas);
   toasts_.Build(*canvas);
   TuvoGame().SetMono(this);
+  RegisterWithServices();
+}
+
+void DesktopHost::OnDestroy() { UnregisterFromServices(); }
+
+DesktopHost::~DesktopHost() { UnregisterFromServices(); }
+
+void DesktopHost::RegisterWithServices() {
+  tuvogame::DesktopHostHooks hooks;
+  hooks.showToast = [this](const std::string& text) { toasts_.Show(text); };
+  hooks.vibrate = [this](int milliseconds, int amplitude) {
+    // An amplitude of 0 or less is the device's default strength, the game's usual one.
+    if (vibrate_ && milliseconds > 0) vibrate_(milliseconds / 1000.0f, amplitude > 0 ? amplitude / 255.0f : 1.0f);
+  };
+  hooks.isAdReady = [this](const std::string& position) {
+    return position == Const::Instance().RewardVideo() && !video_.IsShowing();
+  };
+  hooks.openAd = [this](const std::string& position, int ticket) { OpenServicesAd(position, ticket); };
+  if (!tuvogame::DesktopHost::Register(std::move(hooks))) return;
+  g_servicesHost = this;
+}
+
+void DesktopHost::UnregisterFromServices() {
+  if (g_servicesHost != this) return;
+  g_servicesHost = nullptr;
+  tuvogame::DesktopHost::Unregister();
+}
+
+void DesktopHost::OpenServicesAd(const std::string& position, int ticket) {
+  // Both answers go out from the frame loop, in order: never inside the request, and the
+  // result always before the close.
+  auto opened = [this, ticket](bool isSuccess) {
+    answers_.push_back([ticket, isSuccess] { tuvogame::DesktopHost::AdResult(ticket, isSuccess, 0); });
+  };
+  if (position != Const::Instance().RewardVideo()) {
+    opened(false);
+    return;
+  }
+  const bool started = video_.Start(Setting("HostVideoSeconds", 3.0f), [this, ticket](const std::string& answer) {
+    answers_.push_back([ticket, rewarded = answer == "success"] { tuvogame::DesktopHost::AdClosed(ticket, rewarded); });
+  });
+  opened(started);  // one video at a time
 }
 
 void DesktopHost::OnFrame() {

@@ -6,6 +6,11 @@
 // local files, the platform name and notch height are settings, and the login steps are
 // answered from a local profile.
 //
+// With the native services library loaded it is that library's desktop host too: the
+// library's toasts, vibrations and rewarded videos (position "mrvb_video") come to the same
+// screens, and every other ad position is answered "not filled". The library calls it on the
+// main thread; the registration ends with the host.
+//
 // Settings: "HostVideoSeconds" (3), "HostIntersSeconds" (1.5), "HostSplashSeconds" (1.5),
 // "HostPlatformName" ("desktop"), "HostBangHeight" (0), "HostUserName" (see LocalProfile).
 #include <functional>
@@ -65,23 +70,33 @@ class DesktopHost : public engine::Component, public AndroidBridge {
   void OrdinaryEvent(const std::string& eventKey) override;
   int GetBangHeight() override;
 
+  ~DesktopHost() override;
+
  protected:
-  // Builds its screens, survives scene loads and registers with the facade.
+  // Builds its screens, survives scene loads and registers with the facade and the services
+  // library.
   void OnCreate() override;
   void OnFrame() override;
+  void OnDestroy() override;
 
  private:
   // A login step answered from the profile in the next frame, as a host answers later.
   void AnswerFromProfile(LoginSuccess success, LoginFailure failure,
                          std::function<std::string(const desktop::LocalProfile&)> answer);
   void RecordEvent(const std::string& json);
+  // The services library's hooks; a library that is missing or has no desktop extension is
+  // left alone.
+  void RegisterWithServices();
+  void UnregisterFromServices();
+  // A services library's ad request: the video screen for a rewarded video, else not filled.
+  void OpenServicesAd(const std::string& position, int ticket);
 
   desktop::VideoOverlay video_;
   desktop::AdBoxes ads_;
   desktop::Toasts toasts_;
   desktop::HostPages pages_;
   Vibrate vibrate_;
-  std::vector<std::function<void()>> answers_;  // login answers due in the next frame
+  std::vector<std::function<void()>> answers_;  // login and ad answers due in the next frame
 };
 
 }  // namespace AndroidInvoke

@@ -18,6 +18,11 @@
 #include "game_harness.h"
 #include "platform/host/tuvo_game.h"
 #include "platform/host/tuvo_user_manager.h"
+#include "platform/native/sdk_library.h"
+#include "platform/native/sdk_loader.h"
+#include "platform/native/tuvo_ads.h"
+#include "platform/native/tuvo_crash.h"
+#include "platform/native/tuvo_games.h"
 
 namespace {
 
@@ -232,6 +237,71 @@ TEST_F(DesktopHostTest, TheLoginChainIsAnsweredFromTheLocalProfileMadeOnFirstUse
   EXPECT_EQ(host->Toast().Text(), "LoginFailed");
   EXPECT_EQ(h.Count(engine::LogLevel::Error, "DesktopHost login:"), 1);
   EXPECT_EQ(Read(h.DataDir() / "profile.json"), "{\"uid\": 12");
+}
+
+// The desktop services library loaded before the host comes up, as in the game.
+class DesktopHostServicesTest : public ::testing::Test {
+ protected:
+  DesktopHostServicesTest() {
+    engine::Screen::SetSize(1080, 2248);
+    tuvogame::SdkLibrary::UsePath(QUILLO_DESKTOP_LIBRARY);
+    EXPECT_TRUE(tuvogame::SdkLoader::init());
+    tuvogame::TuvoCrash::ResetForTests();  // this test's error lines are not crash reports
+    host = h.Scene().CreateObject("Host")->AddComponent<DesktopHost>();
+    host->SetVibrate([this](float seconds, float strength) { shakes.emplace_back(seconds, strength); });
+  }
+  ~DesktopHostServicesTest() override {
+    TuvoGame().SetMono(nullptr);
+    tuvogame::SdkLibrary::UsePath("");
+  }
+
+  quillo::test::GameHarness h{""};
+  DesktopHost* host = nullptr;
+  std::vector<std::pair<float, float>> shakes;
+};
+
+TEST_F(DesktopHostServicesTest, TheLibrarysToastsVibrationsAndVideosComeToTheHostsScreens) {
+  tuvogame::TuvoGames::showToast("来自服务库");
+  EXPECT_EQ(host->Toast().Text(), "来自服务库");
+  EXPECT_TRUE(tuvogame::TuvoGames::hasVibrator());
+  tuvogame::TuvoGames::vibrate(250, 0);
+  ASSERT_EQ(shakes.size(), 1u);
+  EXPECT_FLOAT_EQ(shakes[0].first, 0.25f);
+  EXPECT_FLOAT_EQ(shakes[0].second, 1.0f);
+
+  std::vector<std::string> answers;
+  auto openAd = [&](const std::string& position) {
+    tuvogame::TuvoAds::openAd(
+        position, [&](bool isSuccess, int) { answers.push_back(isSuccess ? "opened" : "not filled"); },
+        [&](bool isReward) { answers.push_back(isReward ? "rewarded" : "not rewarded"); });
+  };
+  EXPECT_TRUE(tuvogame::TuvoAds::isAdReady("mrvb_video"));
+  EXPECT_FALSE(tuvogame::TuvoAds::isAdReady("mrvb_chapin"));
+  openAd("mrvb_video");
+  EXPECT_TRUE(answers.empty()) << "answered from the frame loop, not inside the request";
+  EXPECT_TRUE(host->Video().IsShowing());
+  EXPECT_FALSE(tuvogame::TuvoAds::isAdReady("mrvb_video"));
+  openAd("mrvb_video");  // one video at a time
+  openAd("mrvb_chapin");
+  h.Frames(2);
+  EXPECT_EQ(answers, (std::vector<std::string>{"opened", "not filled", "not filled"}));
+  h.Seconds(3.1f);
+  EXPECT_EQ(answers.back(), "rewarded");
+
+  openAd("mrvb_video");
+  h.Seconds(1.0f);
+  ASSERT_TRUE(h.Tap("DesktopHost/Canvas/Video/Close"));
+  h.Frames(2);
+  EXPECT_EQ(answers.back(), "not rewarded");
+  EXPECT_EQ(answers.size(), 6u);
+
+  // Once the host is gone the library answers by itself again.
+  h.Scene().Destroy(&host->GetObject());
+  h.Frames(1);
+  answers.clear();
+  openAd("mrvb_video");
+  EXPECT_TRUE(h.FramesUntil([&] { return !answers.empty(); }));
+  EXPECT_EQ(answers, std::vector<std::string>{"not filled"});
 }
 
 }  // namespace

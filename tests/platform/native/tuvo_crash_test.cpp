@@ -113,6 +113,21 @@ TEST_F(TuvoCrashTest, WithAutoQuitTheFirstUncaughtReportQuitsAndNothingIsReporte
   EXPECT_EQ(probe->reports[1].quit, 0);
 }
 
+TEST_F(TuvoCrashTest, AnInitThatFailedLeavesNoLogHandlerBehindToReportTwice) {
+  TuvoCrash::ResetForTests();
+  // A queue folder too long for the crash handler's path buffer makes init fail.
+  std::string deep = h.DataDir().string();
+  while (deep.size() < 2100) deep += "/" + std::string(200, 'd');
+  engine::AppPaths::Get().SetDataFolder(deep);
+  TuvoCrash::init();
+  ASSERT_FALSE(TuvoCrash::isInitialized());
+  engine::AppPaths::Get().SetDataFolder(h.DataDir().string());
+  TuvoCrash::init();
+  ASSERT_TRUE(TuvoCrash::isInitialized());
+  engine::Log::Error("the level file is missing");
+  EXPECT_EQ(probe->reports.size(), 1u);
+}
+
 TEST(FormatNumbered, ReplacesNumberedPlaceholdersOnly) {
   EXPECT_EQ(FormatNumbered("{1}-{0}-{0} {x} {2} {}", {"a", "b"}), "b-a-a {x} {2} {}");
 }

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "engine/assets/assets.h"
+#include "engine/ui/ui.h"
 #include "harness.h"
 #include "tools/bundle/bundle_builder.h"
-#include "tools/bundle/version_stamp.h"
 
 namespace quillo::test {
 namespace {
@@ -123,9 +123,9 @@ TEST_F(BundleTool, VersionStampCreatesTheManifestThenReplacesOnlyItsFirstLine) {
   EXPECT_EQ(ReadAll(out / "Version.txt"), "\xEF\xBB\xBF{\"proName\":\"Belrow\",\"Version\":4}\r\nnotes: kept\r\n");
 
   // Every occurrence of the first line is replaced; a file without carriage return is one line.
-  EXPECT_EQ(bundle::StampedVersionText("A\rA\rB", 5, "P"),
+  EXPECT_EQ(Hotfix::VersionHandle::StampedVersionText("A\rA\rB", 5, "P"),
             "{\"proName\":\"P\",\"Version\":5}\r{\"proName\":\"P\",\"Version\":5}\rB");
-  EXPECT_EQ(bundle::StampedVersionText("A\nB", 5, "P"), "{\"proName\":\"P\",\"Version\":5}");
+  EXPECT_EQ(Hotfix::VersionHandle::StampedVersionText("A\nB", 5, "P"), "{\"proName\":\"P\",\"Version\":5}");
 }
 
 TEST_F(BundleTool, BrokenBundleFoldersFailWithoutWritingManifests) {
@@ -150,13 +150,30 @@ TEST_F(BundleTool, BrokenBundleFoldersFailWithoutWritingManifests) {
   EXPECT_NE(RunCommand(Tool(source, out, "")).first, 0) << "the version is required";
 }
 
-TEST_F(BundleTool, TheShippedSampleBundlesBuild) {
-  auto [status, output] = RunCommand(Tool(fs::path(QUILLO_SOURCE_DIR) / "content" / "Bundles", out, "--version 1"));
-  ASSERT_EQ(status, 0) << output;
-  for (const bundle::ResData& entry : Manifest()) {
-    auto archive = engine::Archive::FromFile((out / "Linux" / (entry.Name + ".assetbundle")).string());
-    ASSERT_NE(archive, nullptr) << entry.Name;
-    EXPECT_NE(archive->LoadMain(h.Engine().GetTemplates()), nullptr) << entry.Name;
+// The packaged release and the shipped content server's release are what quillo-bundle
+// builds from their sources today, byte for byte, and their archives load.
+TEST_F(BundleTool, TheShippedReleasesAreBuiltFromTheirSources) {
+  engine::RegisterUiComponents();
+  const fs::path content = fs::path(QUILLO_SOURCE_DIR) / "content";
+  struct Release {
+    const char* source;
+    const char* shipped;
+    int version;
+  };
+  for (const Release& r : {Release{"Bundles", "StreamingAssets", 1}, Release{"ServerBundles", "ContentServer", 2}}) {
+    SCOPED_TRACE(r.shipped);
+    fs::remove_all(out);
+    auto [status, output] = RunCommand(Tool(content / r.source, out, "--version " + std::to_string(r.version)));
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(ReadAll(out / "ResInfoJson.txt"), ReadAll(content / r.shipped / "ResInfoJson.txt"));
+    EXPECT_EQ(ReadAll(out / "Version.txt"), ReadAll(content / r.shipped / "Version.txt"));
+    for (const bundle::ResData& entry : Manifest()) {
+      const fs::path shipped = content / r.shipped / "Linux" / (entry.Name + ".assetbundle");
+      EXPECT_EQ(Md5sum(shipped), entry.Md5) << entry.Name << ": rebuild with quillo-bundle (docs/content-updates.md)";
+      auto archive = engine::Archive::FromFile(shipped.string());
+      ASSERT_NE(archive, nullptr) << entry.Name;
+      EXPECT_NE(archive->LoadMain(h.Engine().GetTemplates()), nullptr) << entry.Name;
+    }
   }
 }
 

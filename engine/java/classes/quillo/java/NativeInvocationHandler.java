@@ -1,6 +1,7 @@
 package quillo.java;
 
 import java.lang.ref.Cleaner;
+import java.lang.ref.Reference;
 import java.lang.reflect.InvocationHandler;
 import java.lang.reflect.Method;
 
@@ -28,7 +29,13 @@ public final class NativeInvocationHandler implements InvocationHandler {
                 default: return "NativeProxy@" + Integer.toHexString(System.identityHashCode(proxy));
             }
         }
-        call(handle, method.getName(), args);
+        try {
+            call(handle, method.getName(), args);
+        } finally {
+            // Nothing else uses this handler once the handle is read, so without the fence
+            // the cleaner could free the native side while its call still runs.
+            Reference.reachabilityFence(this);
+        }
         return null;
     }
 
