@@ -7,7 +7,6 @@
 //     claim (2 GB from 73 bytes) before finding the bytes missing: the picture is refused.
 //   - A JPEG Huffman table whose code counts add up to more than 256 makes it write past its
 //     table. Such a table is no valid JPEG: the picture is refused.
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
