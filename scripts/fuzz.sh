@@ -41,10 +41,15 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# Address and undefined-behaviour sanitizers, without the function-type check: with coverage
+# on, clang 14 cannot emit it for coroutine frames ("Cannot represent a difference across
+# sections").
+sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer"
 cmake -S . -B build-fuzz -G Ninja "${launcher[@]}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUILLO_FUZZ=ON -DQUILLO_SANITIZE=ON \
-  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+  -DQUILLO_FUZZ=ON -DQUILLO_SANITIZE=OFF \
+  -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-fuzz --target "fuzz_$name" -j "${JOBS:-6}"
 
 found="build-fuzz/corpus/$name"

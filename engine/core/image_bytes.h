@@ -7,6 +7,7 @@
 //     claim (2 GB from 73 bytes) before finding the bytes missing: the picture is refused.
 //   - A JPEG Huffman table whose code counts add up to more than 256 makes it write past its
 //     table. Such a table is no valid JPEG: the picture is refused.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,15 +41,15 @@ inline std::optional<std::string> PngWithoutEmptyData(std::string_view bytes) {
   std::optional<std::string> out;
   size_t at = kSignature.size();
   size_t kept = 0;  // bytes before `at` already copied into out
-  while (at + 12 <= bytes.size()) {
+  while (at + 8 <= bytes.size()) {  // a length and a type; the checksum may be cut off
     const std::uint64_t length = be32(at);
     const size_t end = at + 12 + length;
-    if (end > bytes.size()) break;  // a cut chunk: the decoder reports it
     if (length == 0 && bytes.substr(at + 4, 4) == "IDAT") {
       if (!out) out.emplace();
       out->append(bytes.substr(kept, at - kept));
-      kept = end;
+      kept = std::min<size_t>(end, bytes.size());
     }
+    if (end > bytes.size()) break;  // a cut chunk: the decoder reports it
     at = end;
   }
   if (out) out->append(bytes.substr(kept));
