@@ -200,7 +200,9 @@ engine::Routine Autoplay::Play() {
     std::printf("level=%d map=%d stars=%d coins=%d\n", level, map, stars < 0 ? 0 : stars,
                 proQuillo::DataManager::Instance().GetGold());
     std::fflush(stdout);
+    played_ = played + 1;
   }
+  finished_ = true;
   std::printf("autoplay: %d levels, %d with three stars, %d failed, coins=%d, errors logged=%d\n", levels_, threeStars,
               failures, proQuillo::DataManager::Instance().GetGold(), errors_);
   GetScene()->GetEngine()->Quit();

@@ -31,7 +31,12 @@ class Autoplay : public engine::Component {
  public:
   Autoplay(int levels, std::map<int, AutoplayThrow> throws, engine::ScriptedPointer* pointer);
   // After the run: 0 when every level was played without an error logged.
-  int ExitCode() const { return failed_ || errors_ > 0 ? 1 : 0; }
+  int ExitCode() const { return failed_ || errors_ > 0 || !finished_ ? 1 : 0; }
+  // All the levels asked for were played (false too when the run stopped first).
+  bool Finished() const { return finished_; }
+  bool Failed() const { return failed_; }
+  int Played() const { return played_; }
+  int Levels() const { return levels_; }
 
  protected:
   void OnCreate() override;
@@ -48,7 +53,9 @@ class Autoplay : public engine::Component {
   engine::ScriptedPointer* pointer_;
   int subscription_ = 0;
   int errors_ = 0;
+  int played_ = 0;
   bool failed_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace quillo

@@ -10,9 +10,9 @@
 #include "engine/render/window.h"
 #include "app/autoplay.h"
 #include "app/update_answer.h"
-#include "app/engine_setup.h"
 #include "app/host_setup.h"
 #include "engine/input/input.h"
+#include "game/data/setting_data_handle.h"
 #include "game/ui/panel_by_name.h"
 #include "hotfix/content_server_setting.h"
 #include "hotfix/hot_fix_manager.h"
@@ -20,6 +20,8 @@
 #include "platform/native/crash_reports.h"
 #include "platform/native/sdk_loader.h"
 #include "hotfix/main_lua_enter.h"
+#include "engine/setup/setup.h"
+#include "game/game_components.h"
 
 namespace quillo {
 
@@ -44,17 +46,24 @@ int RunGame(const Options& options) {
   std::filesystem::path data = engine::AppPaths::Get().DataFolder();
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
+  // Progress that cannot be saved would be lost without a word: refuse the folder instead.
+  if (ec || !engine::SettingsStore::Get().Open((data / "settings.db").string())) {
+    std::cerr << "quillo: cannot keep progress in the data folder " << data.string() << ": "
+              << (ec ? ec.message() : std::string("the settings database does not open there")) << "\n";
+    return 1;
+  }
   engine::Log::SetFile((data / "quillo.log").string());
   if (options.seed) engine::Random::Global().Seed(*options.seed);
   if (options.scriptsDir) Hotfix::MainLuaEnter::SetScriptsFolder(*options.scriptsDir);
-  engine::SettingsStore::Get().Open((data / "settings.db").string());
   Hotfix::HotFixManager::SetDefaultServerUrl(Hotfix::ResolveContentServer(options.contentServer));
   if (options.crashReports) return PrintCrashReports();
   ApplyOnlineConfig(options, data.string());
+  proQuillo::SettingDataHandle::ApplyStoredLanguage();  // the first screen is the update stage's
 
-  RegisterEngineComponents();
+  engine::RegisterStandardComponents();
+  proQuillo::RegisterGameComponents();
   engine::Engine eng;
-  AddServers(eng, {.window = !options.headless, .sound = !options.headless});
+  engine::AddStandardServers(eng, {.window = !options.headless, .sound = !options.headless});
   if (options.headless) eng.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60));
   engine::Window* window = eng.GetServer<engine::Window>();
   if (!options.headless && (!window || !window->IsOpen())) {
@@ -113,6 +122,11 @@ int RunGame(const Options& options) {
   if (options.screenshot && !window->Screenshot(*options.screenshot)) {
     std::cerr << "quillo: could not write the screenshot " << *options.screenshot << "\n";
     return 1;
+  }
+  if (autoplay && !autoplay->Finished() && !autoplay->Failed()) {
+    std::cout << "autoplay: stopped after " << autoplay->Played() << " of " << autoplay->Levels() << " levels";
+    if (options.frames >= 0) std::cout << " (--frames " << options.frames << " ran out)";
+    std::cout << "\n";
   }
   int status = autoplay ? autoplay->ExitCode() : 0;
   engine::SettingsStore::Get().Close();

@@ -11,8 +11,11 @@ run=()
 shot() {  # shot NAME ARGS...: a fresh data folder each time, so every picture starts at level 1
   local name=$1; shift
   local data; data=$(mktemp -d)
-  "${run[@]}" "$game" --data-dir "$data" --screenshot "docs/$name.png" "$@" >/dev/null 2>&1
+  # An autoplay cut short by --frames exits 1 by design: the picture is what counts here.
+  rm -f "docs/$name.png"
+  "${run[@]}" "$game" --data-dir "$data" --screenshot "docs/$name.png" "$@" >/dev/null 2>&1 || true
   rm -rf "$data"
+  [[ -s "docs/$name.png" ]] || { echo "make_screenshots: docs/$name.png was not written" >&2; exit 1; }
   echo "docs/$name.png"
 }
 shot title --update ask --frames 40
@@ -20,3 +23,17 @@ shot lobby --update download --frames 240
 shot level --autoplay 1 --frames 255
 shot success --autoplay 1 --frames 510
 shot store --show PanelStore --frames 30
+# Every screen in English, as a first run on an English system shows it, and in Chinese the
+# screens this work changed: the settings panel (its language button), the lobby and the
+# rankings panel (their colours).
+mkdir -p docs/en docs/zh
+export LANGUAGE=en
+shot en/title --update ask --frames 40
+shot en/loading --update download --frames 60
+shot en/lobby --update download --frames 240
+shot en/level --autoplay 1 --frames 255
+shot en/success --autoplay 1 --frames 510
+for panel in PanelFaild PanelStore PanelSetting PanelRank PanelGuidance PanelGuidance1; do shot "en/$panel" --show "$panel" --frames 40; done
+export LANGUAGE=zh
+shot zh/lobby --update download --frames 240
+for panel in PanelSetting PanelRank; do shot "zh/$panel" --show "$panel" --frames 40; done

@@ -29,7 +29,7 @@ void ABHandle::ABLoadObjAsync(const std::string& str, engine::Vec3 pos, engine::
         engine::SceneObject* copy = archive->InstantiateMain(*eng, pos, rota, under.Get());
         if (callback) callback(copy);
       },
-      "加载资源出错:");
+      "加载资源出错:");  // (logged) the prefix of a load error's line
 }
 
 }  // namespace Hotfix

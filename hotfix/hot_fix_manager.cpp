@@ -134,7 +134,7 @@ void HotFixManager::FetchVersion(const std::string& url, const char* unreadable,
 void HotFixManager::Step1() {
   const std::string url = GetReadPersistentABPath().value_or("") + strVersionTxt;
   Log::Info("取本地Persistent版本表信息" + url);
-  FetchVersion(url, "Persistent 版本表 解析错误", "一、A2", [this](std::optional<int32_t> v) {
+  FetchVersion(url, "Persistent 版本表 解析错误", "一、A2", [this](std::optional<int32_t> v) {  // (logged)
     if (v) intPersistentVersion = *v;
     Log::Info(std::string("第一步,结果为") + TrueFalse(v.has_value()) + "  本地persistent版本号:" +
               std::to_string(intPersistentVersion));
@@ -146,7 +146,7 @@ void HotFixManager::Step1() {
 void HotFixManager::Step2() {
   const std::string url = GetReadStreamingBasePath().value_or("") + strVersionTxt;
   Log::Info("第二步实际读取地址:" + url);
-  FetchVersion(url, "解析 Streaming 版本表 出错", nullptr, [this](std::optional<int32_t> v) {
+  FetchVersion(url, "解析 Streaming 版本表 出错", nullptr, [this](std::optional<int32_t> v) {  // (logged)
     if (v) intStreamingVersion = *v;
     Log::Info(std::string("第二步,结果为") + TrueFalse(v.has_value()) + "  本地Streaming版本号:" +
               std::to_string(intStreamingVersion));
@@ -261,7 +261,7 @@ void HotFixManager::FinishPackagedCopy(int errors) {
 
 // Step 4: is the server newer?
 void HotFixManager::Step4() {
-  FetchVersion(strUrlPath + strVersionTxt, "获取网络 版本表 有问题", nullptr, [this](std::optional<int32_t> v) {
+  FetchVersion(strUrlPath + strVersionTxt, "获取网络 版本表 有问题", nullptr, [this](std::optional<int32_t> v) {  // (logged)
     if (v) intServerVersion = *v;
     Log::Info(std::string("第四步,结果为") + TrueFalse(v.has_value()) + "  服务器版本号:" +
               std::to_string(intServerVersion) + "  persistent版本:" + std::to_string(intPersistentVersion));
@@ -296,7 +296,7 @@ void HotFixManager::FetchResManifest(const std::string& url, const char* unreada
 
 // Step 5: the server's resource manifest against the data folder's: the download list.
 void HotFixManager::Step5() {
-  FetchResManifest(strUrlPath + strResInfoTxt, "获取网络 资源表 错误", "读到服务器 资源表:", [this](auto list) {
+  FetchResManifest(strUrlPath + strResInfoTxt, "获取网络 资源表 错误", "读到服务器 资源表:", [this](auto list) {  // (logged)
     if (!list) {
       Log::Info("五、服务器读取“资源表”错误");
       if (++intGetServerResInfoError > 2) return Log::Error("五、无法读取服务器资源表");
@@ -310,7 +310,7 @@ void HotFixManager::Step5() {
 
 void HotFixManager::Step5Persistent() {
   const std::string url = GetReadPersistentABPath().value_or("") + strResInfoTxt;
-  FetchResManifest(url, "获取Persistent 资源表 错误", "读到Persistent资源表:", [this](auto list) {
+  FetchResManifest(url, "获取Persistent 资源表 错误", "读到Persistent资源表:", [this](auto list) {  // (logged)
     if (!list) {
       Log::Info("五、Persistent读取“资源表”错误");
       return RepairPersistentFile(strResInfoTxt, [this](bool ok) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/locale/locale.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -41,7 +42,7 @@ void SetActive(engine::Transform* t, bool active) {
 std::string HotFixSizeText(int32_t size) {
   const float x = static_cast<float>(size / 8);
   if (size < 8192) return Decimals(x, 0) + "KB";
-  if (size < 4194304) return "本次更新共需要更新内容：" + Decimals(x * 0.0009765625f, 1) + "MB";
+  if (size < 4194304) return engine::Locale::Get().Format("本次更新共需要更新内容：{0}MB", {Decimals(x * 0.0009765625f, 1)});
   return Decimals(x * 9.536743e-7f, 2) + "GB";
 }
 
@@ -101,10 +102,12 @@ void HotFixMono::ShowProgress(const HotFixProgress& p) {
   SetActive(panel.Find("Start"), false);
   SetActive(panel.Find("Progress"), true);
   if (engine::Text* label = LabelUnder(panelHotFix.Get(), "Progress")) {
-    std::string text = "下载中 " + std::to_string(p.done) + "/" + std::to_string(p.total) + "  " + Megabytes(p.bytesDone) +
-                       " / " + Megabytes(p.bytesTotal);
-    if (p.failed > 0) text += "  失败 " + std::to_string(p.failed);
-    if (!running) text = p.failed > 0 ? "下载失败，下次启动重试" : "下载完成";
+    // Put together from counts, so translated here; the label shows it as set.
+    const engine::Locale& locale = engine::Locale::Get();
+    std::string text = locale.Format("下载中 {0}/{1}  {2} / {3}", {std::to_string(p.done), std::to_string(p.total),
+                                                                  Megabytes(p.bytesDone), Megabytes(p.bytesTotal)});
+    if (p.failed > 0) text += locale.Format("  失败 {0}", {std::to_string(p.failed)});
+    if (!running) text = locale.Translate(p.failed > 0 ? "下载失败，下次启动重试" : "下载完成");
     label->SetText(text);
   }
 }

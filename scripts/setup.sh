@@ -19,6 +19,7 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream man-db  # packaging: shlibdeps, checks, man pages
   libunwind-dev  # crash reports: walking the crashed stack without allocating
   libdw-dev      # crash reports: file and line of each frame from the DWARF data
+  gettext        # the translation catalogues are checked with msgfmt
   postgresql  # quillo-rankd's shared store; its tests start a scratch server
   libpq-dev  # quillo-rankd's PostgreSQL client
 )

@@ -3,17 +3,67 @@
 //                     (Map21, 47 balloons, walls and a velocity zone) until each level ends
 //   peak_rss_mb=      peak resident memory of this process after one designed launch on
 //                     each of the 28 maps
+//   allocs_per_frame= heap allocations per steady flight frame of those launches: a frame in
+//                     which no object came, went, moved in the hierarchy or switched on or
+//                     off (a pop or an effect does; the saw flying on does not), and which did
+//                     not end the level (the third star stops the saw and the hub)
+//   allocs_per_flight_frame= the same over every flight frame, pops, effects and ends included
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <string>
 
+#include "engine/core/scene.h"
 #include "tools/levels/level_layout.h"
 #include "tools/levels/level_runner.h"
 
 using namespace quillo::levels;
 
+// Every allocation of the process is counted (single-threaded game loop; other threads, if
+// any, would only add to the count).
 namespace {
+unsigned long long g_allocations = 0;
+}
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Allocations over flight frames, all of them and the steady ones.
+struct FrameAllocations {
+  unsigned long long atStart = 0, all = 0, steady = 0;
+  uint64_t hierarchy = 0;
+  long frames = 0, steadyFrames = 0;
+  bool counting = false;
+  void Before() {
+    hierarchy = engine::Scene::HierarchyVersion();
+    atStart = g_allocations;
+  }
+  void After(bool last) {
+    if (!counting) return;
+    unsigned long long n = g_allocations - atStart;
+    all += n;
+    ++frames;
+    if (last || engine::Scene::HierarchyVersion() != hierarchy) return;
+    steady += n;
+    ++steadyFrames;
+  }
+};
 double PeakRssMb() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -30,7 +80,10 @@ int main() {
     std::fprintf(stderr, "bench_level: %s\n", error.c_str());
     return 1;
   }
-  LevelRunner runner({.content = DefaultContent()});
+  FrameAllocations allocations;
+  LevelRunner runner({.content = DefaultContent(),
+                      .beforeFlightFrame = [&] { allocations.Before(); },
+                      .afterFlightFrame = [&](bool last) { allocations.After(last); }});
   if (!runner.Ok()) return 1;
 
   for (const Layout& l : layouts) runner.Play(l.map - 1, l.launch, 1);
@@ -38,6 +91,7 @@ int main() {
 
   const Layout& full = layouts[20];
   const int launches = 40;
+  allocations.counting = true;
   double simStart = runner.SimulatedSeconds();
   auto start = std::chrono::steady_clock::now();
   int ends = 0;
@@ -47,5 +101,8 @@ int main() {
 
   std::printf("launches=%d\nthree_star_launches=%d\nsimulated_seconds=%.2f\nwall_seconds=%.3f\n", launches, ends, simulated, wall);
   std::printf("realtime_factor=%.0f\npeak_rss_mb=%.1f\n", simulated / wall, rss);
+  std::printf("steady_flight_frames=%ld\nflight_frames=%ld\n", allocations.steadyFrames, allocations.frames);
+  std::printf("allocs_per_frame=%.3f\n", allocations.steadyFrames ? double(allocations.steady) / double(allocations.steadyFrames) : 0.0);
+  std::printf("allocs_per_flight_frame=%.2f\n", allocations.frames ? double(allocations.all) / double(allocations.frames) : 0.0);
   return 0;
 }

@@ -2,13 +2,17 @@
 // llvmpipe): 30 walls, 50 balloons, 30 preview dots, a saw with a trail and two looping
 // particle bursts. Splits each frame into the time spent in our code (frame loop and issuing
 // GL work) and the rest: the driver's draw calls (llvmpipe shades vertices there, on our
-// thread), waiting for the GPU and the swap. Prints name=value lines.
+// thread), waiting for the GPU and the swap. Then the same window runs a floor: frames that
+// only clear and present (the level's objects switched off), so that frame_ratio= compares
+// the level's frame with what any frame costs on this machine in this run. Prints name=value
+// lines; draw_calls= is the renderer's count for one frame of the level.
 //   bench_render [--frames N] [--screenshot FILE.png]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/render.h"
@@ -87,16 +91,40 @@ int main(int argc, char** argv) {
     eng.Frame();
   };
   for (int f = 0; f < 30; ++f) step(f);  // warm up: uploads, caches
-  double total = 0, present = 0, draw = 0, driver = 0;
-  for (int f = 0; f < frames; ++f) {
-    auto start = Clock::now();
-    step(30 + f);
-    total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    present += window.LastFrameTimes().presentMs;
-    draw += window.LastFrameTimes().drawMs;
-    driver += window.LastFrameTimes().driverMs;
+  int drawCalls = window.LastFrameTimes().drawCalls;
+  // Best of a few rounds of each, alternated, so that neither gets the quieter moment of a
+  // busy machine.
+  constexpr int kRounds = 3;
+  double total = 1e30, present = 0, draw = 0, driver = 0, floor = 1e30;
+  auto floorRound = [&] {
+    std::vector<engine::SceneObject*> roots = eng.GetScene().Roots();
+    for (engine::SceneObject* r : roots)
+      if (r->GetName() != "Main Camera") r->SetActive(false);
+    eng.Frame();
+    double sum = 0;
+    for (int f = 0; f < frames; ++f) {
+      auto start = Clock::now();
+      eng.Frame();
+      sum += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    for (engine::SceneObject* r : roots) r->SetActive(true);
+    floor = std::min(floor, sum);
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    if (!screenshot.empty() && round == kRounds - 1) step(0);
+    double sum = 0, p = 0, d = 0, dr = 0;
+    for (int f = 0; f < frames; ++f) {
+      auto start = Clock::now();
+      step(30 + f);
+      sum += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      p += window.LastFrameTimes().presentMs;
+      d += window.LastFrameTimes().drawMs;
+      dr += window.LastFrameTimes().driverMs;
+    }
+    if (sum < total) total = sum, present = p, draw = d, driver = dr;
+    if (!screenshot.empty() && round == kRounds - 1) window.Screenshot(screenshot);
+    floorRound();
   }
-  if (!screenshot.empty()) window.Screenshot(screenshot);
   double n = frames;
   std::printf("frames=%d\n", frames);
   std::printf("width=%d\nheight=%d\n", window.DrawableWidth(), window.DrawableHeight());
@@ -106,5 +134,8 @@ int main(int argc, char** argv) {
   std::printf("driver_draw_calls_ms_per_frame=%.3f\n", driver / n);
   std::printf("gpu_and_swap_ms_per_frame=%.3f\n", present / n);
   std::printf("frame_ms=%.3f\n", total / n);
+  std::printf("draw_calls=%d\n", drawCalls);
+  std::printf("floor_ms=%.3f\n", floor / n);
+  std::printf("frame_ratio=%.2f\n", total / floor);
   return 0;
 }

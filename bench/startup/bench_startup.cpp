@@ -12,11 +12,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/engine_setup.h"
 #include "engine/core/app_paths.h"
 #include "engine/core/engine.h"
 #include "engine/core/settings_store.h"
 #include "game/ui/ui_manager.h"
+#include "engine/setup/setup.h"
+#include "game/game_components.h"
 
 namespace {
 
@@ -45,11 +46,12 @@ int main() {
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   engine::AppPaths::Get().SetDataFolder(data.string());
   engine::SettingsStore::Get().Open((data / "settings.db").string());
-  quillo::RegisterEngineComponents();
+  engine::RegisterStandardComponents();
+  proQuillo::RegisterGameComponents();
   bool window = std::getenv("DISPLAY") != nullptr;
   {
     engine::Engine eng;
-    quillo::AddServers(eng, {.window = window, .sound = false});
+    engine::AddStandardServers(eng, {.window = window, .sound = false});
     std::printf("servers_ready_ms=%.1f\n", ProcessAgeMs());
     if (!eng.LoadSceneNow("MainScene")) return 1;
     std::printf("scene_loaded_ms=%.1f\n", ProcessAgeMs());

@@ -9,6 +9,11 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::OnStart() { hookless_ |= kStartHook; }
+void Component::OnPhysicsStep() { hookless_ |= kPhysicsStepHook; }
+void Component::OnFrame() { hookless_ |= kFrameHook; }
+void Component::OnLateFrame() { hookless_ |= kLateFrameHook; }
+
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 const std::string& Component::GetName() const { return owner_->GetName(); }
 Scene* Component::GetScene() const { return owner_ ? owner_->GetScene() : nullptr; }

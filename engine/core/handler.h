@@ -29,8 +29,10 @@ template <class... Args>
 class Handler {
  public:
   Handler() = default;
+  // A member function handler is called through its key: copying one copies a few words,
+  // with no allocation, so registries can take snapshots freely.
   template <class T>
-  Handler(T* target, void (T::*fn)(Args...)) : call_([target, fn](Args... a) { (target->*fn)(a...); }) {
+  Handler(T* target, void (T::*fn)(Args...)) : invoke_(&InvokeMember<T>) {
     static_assert(sizeof(fn) <= sizeof(key_.function), "member function pointer too large");
     key_.target = target;
     std::memcpy(key_.function.data(), &fn, sizeof(fn));
@@ -40,16 +42,25 @@ class Handler {
   Handler(const void* token, std::function<void(Args...)> fn) : call_(std::move(fn)) { key_.target = token; }
 
   void operator()(Args... a) const {
-    if (call_) call_(a...);
+    if (invoke_) invoke_(key_, a...);
+    else if (call_) call_(a...);
   }
-  explicit operator bool() const { return static_cast<bool>(call_); }
+  explicit operator bool() const { return invoke_ || static_cast<bool>(call_); }
   const HandlerKey& Key() const { return key_; }
   const void* Target() const { return key_.target; }
   bool operator==(const Handler& o) const { return key_ == o.key_; }
 
  private:
+  template <class T>
+  static void InvokeMember(const HandlerKey& key, Args... a) {
+    void (T::*fn)(Args...);
+    std::memcpy(&fn, key.function.data(), sizeof(fn));
+    (static_cast<T*>(const_cast<void*>(key.target))->*fn)(a...);
+  }
+
   HandlerKey key_;
-  std::function<void(Args...)> call_;
+  void (*invoke_)(const HandlerKey&, Args...) = nullptr;  // member handlers
+  std::function<void(Args...)> call_;                      // free callables
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -26,6 +28,16 @@ SceneObject* ObjectTree::Add(std::string name, SceneObject* parent) {
 namespace {
 
 uint64_t g_hierarchyVersion = 0;  // main thread only
+
+// The ticking hooks each component type is known not to override (Component::TickHook
+// bits), learned the first time a base hook runs. Main thread only.
+std::unordered_map<std::type_index, unsigned char>& HooklessTypes() {
+  static std::unordered_map<std::type_index, unsigned char> types;
+  return types;
+}
+
+constexpr unsigned char kListHook[] = {Component::kStartHook, Component::kPhysicsStepHook, Component::kFrameHook,
+                                       Component::kLateFrameHook};
 
 void CopyInto(const SceneObject& src, SceneObject* parent, ObjectTree& tree, RemapTable& table,
               std::vector<Component*>& copies) {
@@ -71,7 +83,13 @@ ObjectTree CopyTree(const SceneObject& source) {
 }
 
 uint64_t Scene::HierarchyVersion() { return g_hierarchyVersion; }
-void Scene::TouchHierarchy() { ++g_hierarchyVersion; }
+void Scene::TouchHierarchy(const SceneObject* at) {
+  ++g_hierarchyVersion;
+  if (!at) return;
+  const Transform* t = &at->GetTransform();
+  while (t->GetParent()) t = t->GetParent();
+  const_cast<SceneObject&>(t->GetObject()).treeVersion_ = g_hierarchyVersion;
+}
 
 Scene::Scene(std::string name, Engine* engine, bool live) : name_(std::move(name)), engine_(engine), live_(live) {}
 
@@ -121,7 +139,6 @@ void Scene::AdoptAll(std::vector<ObjectTree> trees) {
 SceneObject* Scene::Insert(ObjectTree tree, Transform* parent) {
   SceneObject* root = tree.Root();
   if (!root) return nullptr;
-  TouchHierarchy();
   if (parent && parent->GetObject().GetScene() != this) {
     Log::Error("Scene Adopt: the parent '" + parent->GetName() + "' is not in scene '" + name_ + "'");
     parent = nullptr;
@@ -136,7 +153,9 @@ SceneObject* Scene::Insert(ObjectTree tree, Transform* parent) {
   if (parent) {
     rt.parent_ = parent;
     parent->children_.push_back(&rt);
+    rt.Touch();
   }
+  TouchHierarchy(root);
   // Compute hierarchy flags without hooks, then wake the tree in order.
   root->Visit(true, [](SceneObject& o) {
     Transform* p = o.GetTransform().GetParent();
@@ -167,7 +186,19 @@ void Scene::Register(SceneObject* object) { object->scene_ = this; }
 
 void Scene::Track(Component* component) {
   if (dynamic_cast<Transform*>(component)) return;  // transforms have no hooks
-  ticking_.push_back(component);
+  auto known = HooklessTypes().find(typeid(*component));
+  component->hookless_ = known == HooklessTypes().end() ? 0 : known->second;
+  for (int k = 0; k < kHookLists; ++k)
+    if (!(component->hookless_ & kListHook[k])) hooks_[k].items.push_back(component);
+}
+
+void Scene::Untrack(Component* component) {
+  for (HookList& list : hooks_) {
+    auto it = std::find(list.items.begin(), list.items.end(), component);
+    if (it == list.items.end()) continue;
+    *it = nullptr;
+    list.holes = true;
+  }
 }
 
 void Scene::Destroy(SceneObject* object) {
@@ -177,7 +208,7 @@ void Scene::Destroy(SceneObject* object) {
     return;
   }
   MarkDestroy(object);
-  TouchHierarchy();
+  TouchHierarchy(object);
   pendingObjects_.emplace_back(object);
 }
 
@@ -195,7 +226,7 @@ void Scene::Destroy(Component* component) {
     return;
   }
   component->destroying_ = true;
-  TouchHierarchy();
+  TouchHierarchy(&component->GetObject());
   pendingComponents_.emplace_back(component);
 }
 
@@ -249,29 +280,31 @@ std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag) const {
   return out;
 }
 
-template <class Hook>
-void Scene::Tick(Hook hook, const char* hookName) {
-  size_t n = ticking_.size();
+void Scene::Tick(HookListIndex index, void (Component::*hook)(), const char* hookName) {
+  HookList& list = hooks_[index];
+  unsigned char bit = kListHook[index];
+  size_t n = list.items.size();  // what hooks add waits for the next walk
   for (size_t i = 0; i < n; ++i) {
-    Component* c = ticking_[i];
+    Component* c = list.items[i];
     if (!c || c->destroying_ || !c->live_) continue;
+    if (index == kStarts) {
+      if (c->started_) continue;
+      c->started_ = true;
+    }
     CallHook(*c, hook, hookName);
+    if ((c->hookless_ & bit) || index == kStarts) {
+      // Its type has no such hook (the base one ran), or it has started: out of the list.
+      if (c->hookless_ & bit) HooklessTypes()[typeid(*c)] |= bit;
+      list.items[i] = nullptr;
+      list.holes = true;
+    }
   }
 }
 
-void Scene::RunStarts() {
-  size_t n = ticking_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = ticking_[i];
-    if (!c || c->started_ || c->destroying_ || !c->live_) continue;
-    c->started_ = true;
-    CallHook(*c, &Component::OnStart, "OnStart");
-  }
-}
-
-void Scene::RunPhysicsStepHooks() { Tick(&Component::OnPhysicsStep, "OnPhysicsStep"); }
-void Scene::RunFrameHooks() { Tick(&Component::OnFrame, "OnFrame"); }
-void Scene::RunLateHooks() { Tick(&Component::OnLateFrame, "OnLateFrame"); }
+void Scene::RunStarts() { Tick(kStarts, &Component::OnStart, "OnStart"); }
+void Scene::RunPhysicsStepHooks() { Tick(kPhysicsSteps, &Component::OnPhysicsStep, "OnPhysicsStep"); }
+void Scene::RunFrameHooks() { Tick(kFrames, &Component::OnFrame, "OnFrame"); }
+void Scene::RunLateHooks() { Tick(kLateFrames, &Component::OnLateFrame, "OnLateFrame"); }
 
 void Scene::Retire(Component& c) {
   if (!live_) return;
@@ -287,7 +320,7 @@ void Scene::Retire(Component& c) {
 
 void Scene::DestroyNow(SceneObject* object) {
   // Hooks first for the whole subtree, children after parents, then free it.
-  TouchHierarchy();
+  TouchHierarchy(object);
   std::vector<SceneObject*> subtree;
   object->Visit(true, [&](SceneObject& o) { subtree.push_back(&o); });
   for (SceneObject* o : subtree) {
@@ -295,10 +328,8 @@ void Scene::DestroyNow(SceneObject* object) {
   }
   if (Transform* p = object->GetTransform().GetParent()) std::erase(p->children_, &object->GetTransform());
   object->GetTransform().parent_ = nullptr;
-  for (SceneObject* o : subtree) {
-    for (auto& c : o->components_) std::replace(ticking_.begin(), ticking_.end(), c.get(), static_cast<Component*>(nullptr));
-  }
-  needsCompact_ = true;
+  for (SceneObject* o : subtree)
+    for (auto& c : o->components_) Untrack(c.get());
   // Free children before parents; each object's components go with it.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     SceneObject* o = *it;
@@ -319,26 +350,28 @@ void Scene::FlushDestroys() {
       Component* c = ref.Get();
       if (!c) continue;
       Retire(*c);
-      std::replace(ticking_.begin(), ticking_.end(), c, static_cast<Component*>(nullptr));
-      TouchHierarchy();
-      auto& list = c->owner_->components_;
-      std::erase_if(list, [c](auto& p) { return p.get() == c; });
+      Untrack(c);
+      TouchHierarchy(c->owner_);
+      SceneObject* owner = c->owner_;
+      std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });
+      ++owner->componentsVersion_;
     }
     auto objects = std::move(pendingObjects_);
     pendingObjects_.clear();
     for (auto& ref : objects)
       if (SceneObject* o = ref.Get()) DestroyNow(o);
   }
-  if (needsCompact_) {
-    std::erase(ticking_, static_cast<Component*>(nullptr));
-    needsCompact_ = false;
+  for (HookList& list : hooks_) {
+    if (!list.holes) continue;
+    std::erase(list.items, static_cast<Component*>(nullptr));
+    list.holes = false;
   }
 }
 
 void Scene::MoveSurvivorsTo(Scene& other) {
   for (SceneObject* root : Roots()) {
     if (!root->keepOnLoad_) continue;
-    TouchHierarchy();
+    TouchHierarchy(root);
     std::vector<SceneObject*> subtree;
     root->Visit(true, [&](SceneObject& o) { subtree.push_back(&o); });
     for (SceneObject* o : subtree) {
@@ -347,17 +380,16 @@ void Scene::MoveSurvivorsTo(Scene& other) {
       objects_.erase(pos);
       moving->scene_ = &other;
       for (auto& c : moving->components_) {
-        std::replace(ticking_.begin(), ticking_.end(), c.get(), static_cast<Component*>(nullptr));
+        Untrack(c.get());
         if (other.live_) other.Track(c.get());
       }
       other.objects_.push_back(std::move(moving));
     }
-    needsCompact_ = true;
   }
 }
 
 void Scene::DestroyAll() {
-  TouchHierarchy();
+  TouchHierarchy(nullptr);
   std::vector<SceneObject*> roots;
   for (auto& o : objects_)
     if (!o->GetTransform().GetParent()) roots.push_back(o.get());
@@ -365,7 +397,7 @@ void Scene::DestroyAll() {
   for (SceneObject* r : roots) DestroyNow(r);
   pendingObjects_.clear();
   pendingComponents_.clear();
-  ticking_.clear();
+  for (HookList& list : hooks_) list = {};
 }
 
 }  // namespace engine

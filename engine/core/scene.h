@@ -72,7 +72,8 @@ class Scene {
   // A count, shared by every scene, that moves whenever an object is created, marked for
   // destruction or freed, reparented, reordered among its siblings, switched on or off, or
   // gains or loses a component. Movement of transforms does not count (see
-  // Transform::Version). Caches of a hierarchy walk stay valid while it stays the same.
+  // Transform::Version). Caches of a hierarchy walk stay valid while it stays the same;
+  // a walk of one tree can watch its root's SceneObject::TreeVersion instead.
   static uint64_t HierarchyVersion();
 
   // The frame loop's side.
@@ -97,24 +98,32 @@ class Scene {
   friend class SceneObject;
   friend class Transform;
   friend class Component;
-  static void TouchHierarchy();            // see HierarchyVersion
+  // See HierarchyVersion; at: the object the change is at or below (null: no one tree).
+  static void TouchHierarchy(const SceneObject* at);
   void Register(SceneObject* object);      // an object joins this scene
-  void Track(Component* component);        // a component joins the tick list
+  void Track(Component* component);        // a component joins the lists of its hooks
+  void Untrack(Component* component);      // and leaves them
   void MarkDestroy(SceneObject* object);
   void DestroyNow(SceneObject* object);    // hooks, detach and free one subtree
   void Retire(Component& c);               // the disable and destroy hooks a dying component is owed
   SceneObject* Insert(ObjectTree tree, Transform* parent);  // adopt without waking
-  template <class Hook>
-  void Tick(Hook hook, const char* hookName);
+  // The components that have one ticking hook, in the order they joined the scene (a type
+  // drops out once its base hook ran, see Component). Leavers stay as null until the end
+  // of the frame, so that a hook can add and remove while the list is walked.
+  struct HookList {
+    std::vector<Component*> items;
+    bool holes = false;  // items has null entries
+  };
+  enum HookListIndex { kStarts, kPhysicsSteps, kFrames, kLateFrames, kHookLists };
+  void Tick(HookListIndex list, void (Component::*hook)(), const char* hookName);
 
   std::string name_;
   Engine* engine_;
   bool live_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, any depth
-  std::vector<Component*> ticking_;                   // components in creation order
+  HookList hooks_[kHookLists];                        // by HookListIndex; starts hold the unstarted
   std::vector<Ref<SceneObject>> pendingObjects_;      // destroyed this frame
   std::vector<Ref<Component>> pendingComponents_;     // destroyed this frame
-  bool needsCompact_ = false;                         // ticking_ has dead entries
 };
 
 // Runs one hook of a component, catching and logging what it throws.

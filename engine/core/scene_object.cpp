@@ -4,6 +4,9 @@
 #include "engine/core/scene.h"
 
 namespace engine {
+namespace {
+uint64_t g_layersVersion = 0;  // main thread only
+}  // namespace
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
@@ -22,8 +25,11 @@ void SceneObject::SetLayer(int layer) {
     Log::Error("SceneObject SetLayer: layer " + std::to_string(layer) + " is outside 0..31 on '" + name_ + "'");
     return;
   }
+  if (layer_ != layer) ++g_layersVersion;
   layer_ = layer;
 }
+
+uint64_t SceneObject::LayersVersion() { return g_layersVersion; }
 
 std::string SceneObject::Path() const {
   std::string path = name_;
@@ -31,11 +37,18 @@ std::string SceneObject::Path() const {
   return path;
 }
 
+SceneObject::KindCache& SceneObject::CacheOf(const void* kind) const {
+  for (KindCache& k : kinds_)
+    if (k.kind == kind) return k;
+  return kinds_.emplace_back(KindCache{kind});
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
-  Scene::TouchHierarchy();
+  ++componentsVersion_;
+  Scene::TouchHierarchy(this);
   if (!scene_ || !scene_->IsLive()) return;
   scene_->Track(raw);
   if (!activeInHierarchy_) return;
@@ -50,7 +63,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  Scene::TouchHierarchy();
+  Scene::TouchHierarchy(this);
   RefreshHierarchyActive();
 }
 

@@ -25,6 +25,8 @@ class SceneObject : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int GetLayer() const { return layer_; }
   void SetLayer(int layer);
+  // Moves whenever any object's layer changes.
+  static uint64_t LayersVersion();
 
   bool ActiveSelf() const { return activeSelf_; }
   // It and all its parents are active, in a live scene or not.
@@ -88,6 +90,29 @@ class SceneObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Moves whenever a component is added to this object or freed from it.
+  uint64_t ComponentsVersion() const { return componentsVersion_; }
+
+  // One of this object's components that is also an I (a listener interface, say).
+  struct Implementer {
+    size_t index;          // in Components()
+    Component* component;
+    void* as;              // the component as an I*
+  };
+  // The components that are also an I, in order, destroyed and disabled ones included. The
+  // answer is kept until ComponentsVersion moves, so the casts are made once per change of
+  // the components, not per call; read `as` back with static_cast<I*>.
+  template <class I>
+  const std::vector<Implementer>& Implementers() const {
+    KindCache& kind = CacheOf(KindKey<I>());
+    if (kind.version != componentsVersion_) {
+      kind.version = componentsVersion_;
+      kind.items.clear();
+      for (size_t i = 0; i < components_.size(); ++i)
+        if (I* as = dynamic_cast<I*>(components_[i].get())) kind.items.push_back({i, components_[i].get(), as});
+    }
+    return kind.items;
+  }
 
   // Visits this object and its descendants depth first, skipping inactive subtrees unless
   // includeInactive.
@@ -99,6 +124,10 @@ class SceneObject : public Object {
       transform_->Children()[i]->GetObject().Visit(includeInactive, f);
   }
 
+  // On a root object: the HierarchyVersion of the last change in its tree (see
+  // Scene::HierarchyVersion for what counts). Meaningless below the root.
+  uint64_t TreeVersion() const { return treeVersion_; }
+
   // Path from the root, "Root/Child/Leaf".
   std::string Path() const;
 
@@ -108,6 +137,19 @@ class SceneObject : public Object {
   friend class Component;
   void Attach(std::unique_ptr<Component> c);
   void RefreshHierarchyActive();  // recompute this subtree's flag, firing enable hooks
+
+  // One key per interface kind, the same in every file of the program.
+  template <class I>
+  static const void* KindKey() {
+    static const char key = 0;
+    return &key;
+  }
+  struct KindCache {
+    const void* kind;
+    uint64_t version = 0;  // of the components when items were made
+    std::vector<Implementer> items;
+  };
+  KindCache& CacheOf(const void* kind) const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -119,6 +161,9 @@ class SceneObject : public Object {
   Scene* scene_ = nullptr;         // the scene or template store that owns it
   Transform* transform_ = nullptr; // always components_[0]
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 1;
+  uint64_t treeVersion_ = 0;       // see TreeVersion
+  mutable std::vector<KindCache> kinds_;  // Implementers' answers, a few kinds at most
 };
 
 }  // namespace engine

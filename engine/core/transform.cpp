@@ -9,11 +9,11 @@
 
 namespace engine {
 namespace {
-uint64_t NextVersion() {
-  static uint64_t counter = 0;  // main thread only
-  return ++counter;
-}
+uint64_t g_latestVersion = 0;  // main thread only
+uint64_t NextVersion() { return ++g_latestVersion; }
 }  // namespace
+
+uint64_t Transform::LatestVersion() { return g_latestVersion; }
 
 void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; version_ = NextVersion(); }
 void Transform::SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); version_ = NextVersion(); }
@@ -25,10 +25,15 @@ uint64_t Transform::Version() const {
   return v;
 }
 
+void Transform::Touch() { version_ = NextVersion(); }
+
 Mat4 Transform::LocalToWorld() const {
-  Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  for (Transform* p = parent_; p; p = p->parent_) m = Mat4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
-  return m;
+  uint64_t version = Version();
+  if (worldVersion_ == version) return world_;
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? parent_->LocalToWorld() * local : local;
+  worldVersion_ = version;
+  return world_;
 }
 
 Vec3 Transform::GetPosition() const {
@@ -69,10 +74,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vec3 worldPos = GetPosition();
   Quat worldRot = GetRotation();
   Vec3 worldScale = GetLossyScale();
+  Scene::TouchHierarchy(&GetObject());  // the tree it leaves
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  Scene::TouchHierarchy();
   if (parent_) parent_->children_.push_back(this);
+  Scene::TouchHierarchy(&GetObject());  // and the one it joins
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -110,7 +116,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(list, this);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
-  Scene::TouchHierarchy();
+  Scene::TouchHierarchy(&GetObject());
 }
 
 void Transform::SetAsLastSibling() {

@@ -57,11 +57,14 @@ class Transform : public Component {
 
   // Bumped on every change of this transform or an ancestor's; lets caches see movement.
   uint64_t Version() const;
+  // The newest Version any transform has had: unchanged means nothing moved anywhere.
+  static uint64_t LatestVersion();
 
  private:
   friend class SceneObject;
   friend class Scene;
-  void Touch() { ++version_; }
+  // Its place changed in a way the setters did not see (the scene linked it to a parent).
+  void Touch();
 
   Vec3 localPosition_;              // in the parent's space
   Quat localRotation_;              // in the parent's space
@@ -69,6 +72,10 @@ class Transform : public Component {
   Transform* parent_ = nullptr;     // null for a root object
   std::vector<Transform*> children_;// in sibling order
   uint64_t version_ = 0;            // own change counter
+  // LocalToWorld as of Version() == worldVersion_: most objects stand still, and every
+  // child's world matrix starts from its parent's.
+  mutable Mat4 world_;
+  mutable uint64_t worldVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine

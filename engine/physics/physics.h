@@ -16,13 +16,16 @@
 //   RegisterPhysicsComponents: the component types for scene and template files
 //
 // Pairs: two solid colliders collide when at least one belongs to a dynamic body. A trigger
-// reports an overlap when at least one of the two colliders belongs to a body (dynamic or
-// kinematic); two colliders with no body never meet. Notifications go to the enabled
+// reports an overlap when one of the two colliders belongs to a dynamic body, or one belongs
+// to a kinematic body and the other to no body; two colliders with no body never meet, nor
+// do two kinematic ones (preview dots among themselves). Only colliders in the world meet:
+// a disabled collider or an inactive object has none. Notifications go to the enabled
 // components of the collider's object and, when the collider belongs to a body on another
 // object, of the body's object. When a collider leaves the world its partners get exit
 // notifications at once; the side that left hears nothing. Colliders within 0.01 of each
-// other count as touching. Within one step, enters and stays come in Bullet's pair order,
-// then exits.
+// other count as touching. Trigger notifications carry no contact points, so a trigger pair
+// of convex shapes is tested for overlap only. Within one step, enters and stays come in
+// the broadphase's pair order, then exits.
 //
 // DEPENDENCIES
 //   engine/core, engine/math, Bullet (libbullet-dev)

@@ -50,7 +50,9 @@ class PairFilter : public btOverlapFilterCallback {
     if (a.body && a.body == b.body) return false;
     if (!a.body && !b.body) return false;
     if (!a.trigger && !b.trigger) return a.dynamic || b.dynamic;
-    return true;
+    // A trigger needs something that moves by itself or something that stands: two
+    // kinematic sides (preview dots among themselves) are placed together, never meet.
+    return a.dynamic || b.dynamic || !a.body || !b.body;
   }
 };
 
@@ -81,7 +83,7 @@ PhysicsWorld::PhysicsWorld() {
   gCalculateCombinedRestitutionCallback = AverageRestitution;
   gCalculateCombinedFrictionCallback = AverageFriction;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<PairDispatcher>(config_.get(), this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   filter_ = std::make_unique<PairFilter>();
@@ -102,7 +104,7 @@ PhysicsWorld::~PhysicsWorld() {
     r->collider->record_.ptr = nullptr;
   }
   for (auto& b : bodies_) {
-    world_->removeRigidBody(b->body.get());
+    if (b->body->getBroadphaseHandle()) world_->removeRigidBody(b->body.get());
     b->rigidbody->record_.ptr = nullptr;
   }
 }
@@ -256,6 +258,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   b.version = t.Version();
   b.scale = t.GetLossyScale();
   b.layer = rb.GetObject().GetLayer();
+  b.kinematic = rb.GetIsKinematic();  // triggers joining below are filtered with it
   rb.record_.ptr = &b;
   bodies_.push_back(std::move(owned));
 
@@ -369,7 +372,20 @@ void PhysicsWorld::ConfigureBody(BodyRecord& b) {
     body.setCcdMotionThreshold(0);
   }
   b.layer = rb.GetObject().GetLayer();
-  world_->addRigidBody(&body, kGroup, kMask);
+  // A kinematic body without solid colliders has nothing Bullet could move or touch (its
+  // triggers are objects of their own): it stays out of Bullet's world, which makes bodies
+  // like the preview dots cheap to take out and put back.
+  if (!rb.GetIsKinematic() || !b.parts.empty()) world_->addRigidBody(&body, kGroup, kMask);
+  // Triggers riding on the body are filtered by its kinematic switch too: Bullet filters a
+  // pair only when it is made, so they join again when the switch moves.
+  if (b.kinematic != rb.GetIsKinematic()) {
+    b.kinematic = rb.GetIsKinematic();
+    for (auto& r : colliders_)
+      if (r->body == &b && r->object) {
+        world_->removeCollisionObject(r->object.get());
+        world_->addCollisionObject(r->object.get(), kGroup, kMask);
+      }
+  }
 }
 
 void PhysicsWorld::PushBody(BodyRecord& b) {
@@ -390,16 +406,24 @@ void PhysicsWorld::PushBody(BodyRecord& b) {
     body.setInterpolationWorldTransform(WorldPlace(t));
     body.activate(true);
   }
-  world_->updateSingleAabb(&body);
+  if (body.getBroadphaseHandle()) world_->updateSingleAabb(&body);
 }
 
 // ---- Stepping and queries --------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+  // Nothing moved and no layer changed since the last sync: Bullet has it all already.
+  if (Transform::LatestVersion() == syncedTransforms_ && SceneObject::LayersVersion() == syncedLayers_) return;
   for (auto& b : bodies_) PushBody(*b);
   // Most colliders stand still: the check is kept to two reads before anything is called.
   for (auto& r : colliders_)
     if (r->object && (r->transform->Version() != r->version || r->owner->GetLayer() != r->layer)) PushCollider(*r);
+  NoteSynced();
+}
+
+void PhysicsWorld::NoteSynced() {
+  syncedTransforms_ = Transform::LatestVersion();
+  syncedLayers_ = SceneObject::LayersVersion();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -417,8 +441,10 @@ void PhysicsWorld::Step(float step) {
   ++step_;
   SyncTransforms();
   for (auto& b : bodies_) b->velocityBefore = b->body->getLinearVelocity();
+  touches_.clear();
   world_->stepSimulation(step, 0);
   WriteBack();
+  NoteSynced();  // the bodies' new places are Bullet's own
   CollectPairs();
   DeliverEvents();
 }

@@ -14,6 +14,7 @@
 #include "engine/physics/contact.h"
 #include "engine/physics/ray.h"
 #include "engine/physics/physics_queries.h"
+#include "engine/physics/contact.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ struct BodyRecord;
 enum RecordKind : int { kColliderRecord = 1, kBodyRecord = 2 };
 
 class PhysicsWorld;
+class PairDispatcher;
 
 struct ColliderRecord {
   PhysicsWorld* world = nullptr;
@@ -59,7 +61,19 @@ struct BodyRecord {
   uint64_t version = 0;                       // transform version last pushed or written
   Vec3 scale;                                 // world scale of the body's object
   int layer = 0;                              // layer the body was filtered with
+  bool kinematic = false;                     // kinematic switch its triggers were filtered with
   btVector3 velocityBefore{0, 0, 0};          // linear velocity at the start of the step
+};
+
+// Bullet's dispatcher with the world's own narrow phase in front of Bullet's for each
+// broadphase pair (see PhysicsWorld::NearPair).
+class PairDispatcher : public btCollisionDispatcher {
+ public:
+  PairDispatcher(btCollisionConfiguration* config, PhysicsWorld* world);
+
+ private:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  PhysicsWorld* world_;
 };
 
 class PhysicsWorld {
@@ -103,8 +117,12 @@ class PhysicsWorld {
   void PushCollider(ColliderRecord& r);
   void PushBody(BodyRecord& b);
   void WriteBack();
+  // Bullet holds every place and layer as of now (see SyncTransforms).
+  void NoteSynced();
+  uint64_t syncedTransforms_ = UINT64_MAX, syncedLayers_ = UINT64_MAX;
 
   // Pair bookkeeping (contact_events.cpp).
+  friend class PairDispatcher;
   enum class Phase { Enter, Stay, Exit };
   struct Contact {
     btVector3 onA, onB, normalOnB;  // Bullet's point on each side; normal from B to A
@@ -124,9 +142,23 @@ class PhysicsWorld {
     bool trigger;
     int firstContact = 0, contactCount = 0;  // in contacts_
   };
+  // What the narrow phase found for one broadphase pair, in the broadphase's pair order:
+  // either two colliders that overlap (a trigger pair, tested without contact points) or
+  // the Bullet pair whose contact manifolds are read after the step.
+  struct Touch {
+    ColliderRecord* a = nullptr;
+    ColliderRecord* b = nullptr;
+    const btBroadphasePair* manifolds = nullptr;
+  };
   static uint64_t PairKey(uint32_t a, uint32_t b);
+  // The narrow phase for one broadphase pair, called by Bullet while it steps.
+  void NearPair(btBroadphasePair& pair, const btDispatcherInfo& info);
+  // A trigger pair of convex shapes: overlaps are tested without contact points. False
+  // when one side is not convex, so the pair goes through Bullet's contact manifolds.
+  bool OverlapTest(const btCollisionObject& a, const btCollisionObject& b);
   void CollectPairs();
   void CollectManifold(const btPersistentManifold& m, int firstTouching);
+  Event* TouchEvent(ColliderRecord* a, ColliderRecord* b, bool& swapped);
   void CollectExits();
   void DeliverEvents();
   std::vector<Event> TakePairsOf(const Collider& c);
@@ -134,7 +166,7 @@ class PhysicsWorld {
               bool selfIsA);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<PairDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
@@ -147,7 +179,19 @@ class PhysicsWorld {
   uint64_t step_ = 0;
   bool stepping_ = false;  // inside Step: bodies are being written back
 
-  std::unordered_map<uint64_t, Pair> pairs_;
+  // Pairs by PairKey. Map nodes of parted pairs are kept for new ones, so that pairs coming
+  // and going in a steady scene allocate nothing.
+  using PairMap = std::unordered_map<uint64_t, Pair>;
+  PairMap pairs_;
+  std::vector<PairMap::node_type> spareNodes_;
+  PairMap::iterator ErasePair(PairMap::iterator it);
+  // Collision records reused from one notification to the next (their contact lists keep
+  // their room), one per depth: a listener may take a collider out of the world, whose
+  // partners then hear their exits while the first record is still being read.
+  std::vector<std::unique_ptr<Collision>> collisions_;
+  size_t notifyDepth_ = 0;
+  std::vector<Touch> touches_;             // this step's, in pair order
+  btManifoldArray manifolds_;              // scratch for one pair's manifolds
   std::vector<Event> events_;
   std::vector<Contact> contacts_;
 };

@@ -98,7 +98,7 @@ void Teleport(BodyRecord* b, Transform& t) {
   body.setWorldTransform(WorldPlace(t));
   body.setInterpolationWorldTransform(WorldPlace(t));
   body.activate(true);
-  b->world->Bullet().updateSingleAabb(&body);
+  if (body.getBroadphaseHandle()) b->world->Bullet().updateSingleAabb(&body);
   b->version = t.Version();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -32,31 +33,36 @@ void TimeDriver(double& totalMs, F&& call) {
 GlRenderer* g_live = nullptr;
 std::vector<unsigned> g_deadTextures;  // names of freed textures, deleted at the next frame
 
+// Meshes are drawn instanced: each instance brings its model matrix, normal matrix and colour.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat3 uNormalMat;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMat;
+layout(location = 10) in vec4 aColor;
+uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-  gl_Position = uMvp * vec4(aPos, 1.0);
-  vNormal = uNormalMat * aNormal;
+  gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
+  vNormal = aNormalMat * aNormal;
   vUv = aUv;
+  vColor = aColor;
 })";
 
 const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform int uUseTex;
 uniform int uLit;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
 out vec4 frag;
 void main() {
-  vec4 c = uColor;
+  vec4 c = vColor;
   if (uUseTex != 0) c *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
   if (uLit != 0) {
     float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
@@ -174,6 +180,38 @@ bool PrepareTarget(RenderTexture& rt, uint64_t generation) {
   return true;
 }
 
+// Whether any of the mesh's bounding box can be in the view: false only when all eight
+// corners lie beyond one clip plane. heightNdc: the box's height on the screen (2 is the
+// whole screen), or a large number when part of it is behind the camera.
+bool InView(const Mesh& mesh, const Mat4& mvp, float& heightNdc) {
+  int beyond[6] = {};
+  float low = 1e30f, high = -1e30f;
+  bool behind = false;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 c(i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+           i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z);
+    float clip[4];
+    for (int r = 0; r < 4; ++r) clip[r] = mvp.m[0][r] * c.x + mvp.m[1][r] * c.y + mvp.m[2][r] * c.z + mvp.m[3][r];
+    float w = clip[3];
+    beyond[0] += clip[0] < -w;
+    beyond[1] += clip[0] > w;
+    beyond[2] += clip[1] < -w;
+    beyond[3] += clip[1] > w;
+    beyond[4] += clip[2] < -w;
+    beyond[5] += clip[2] > w;
+    if (w <= 0) {
+      behind = true;
+    } else {
+      low = std::min(low, clip[1] / w);
+      high = std::max(high, clip[1] / w);
+    }
+  }
+  heightNdc = behind ? 1e30f : high - low;
+  for (int n : beyond)
+    if (n == 8) return false;
+  return true;
+}
+
 std::array<float, 9> NormalMatrix(const Mat4& model) {
   Mat4 n = model.Inverse().Transposed();
   return {n.m[0][0], n.m[0][1], n.m[0][2], n.m[1][0], n.m[1][1], n.m[1][2], n.m[2][0], n.m[2][1], n.m[2][2]};
@@ -185,10 +223,10 @@ GlRenderer::GlRenderer() {
   meshProgram_ = Link(kMeshVs, kMeshFs);
   immProgram_ = Link(kImmVs, kImmFs);
   if (!meshProgram_ || !immProgram_) return;
-  mu_ = {glGetUniformLocation(meshProgram_, "uMvp"), glGetUniformLocation(meshProgram_, "uNormalMat"),
-         glGetUniformLocation(meshProgram_, "uColor"), glGetUniformLocation(meshProgram_, "uUseTex"),
+  mu_ = {glGetUniformLocation(meshProgram_, "uViewProj"), glGetUniformLocation(meshProgram_, "uUseTex"),
          glGetUniformLocation(meshProgram_, "uLit"), glGetUniformLocation(meshProgram_, "uTex"),
          glGetUniformLocation(meshProgram_, "uLightDir")};
+  glGenBuffers(1, &instanceVbo_);
   iu_ = {glGetUniformLocation(immProgram_, "uMvp"), glGetUniformLocation(immProgram_, "uMode"),
          glGetUniformLocation(immProgram_, "uTex")};
   glGenVertexArrays(1, &immVao_);
@@ -219,6 +257,7 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(meshProgram_);
   glDeleteProgram(immProgram_);
   glDeleteBuffers(1, &immVbo_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteVertexArrays(1, &immVao_);
 }
 
@@ -269,12 +308,23 @@ void GlRenderer::Upload(const Mesh& mesh) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+  // The per-instance attributes read the shared instance buffer, filled before each draw.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  auto instanceAttribute = [](GLuint location, int floats, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) instanceAttribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+  for (GLuint c = 0; c < 3; ++c) instanceAttribute(7 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+  instanceAttribute(10, 4, offsetof(Instance, color));
   glBindVertexArray(0);
   gpu.generation = generation_;
 }
 
 void GlRenderer::DrawFrame(int width, int height) {
   driverMs_ = 0;
+  drawCalls_ = 0;
   ReleasePending();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -318,21 +368,31 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
   Mat4 viewProj = cam.ProjectionMatrix() * view;
   Scene& scene = Engine::Current()->GetScene();
 
-  struct Item {
-    MeshRenderer* r;
-    Mat4 model;
-    float viewZ;
-  };
-  std::vector<Item> opaque, transparent;
+  opaque_.clear();
+  transparent_.clear();
+  overlay_.clear();
   for (MeshRenderer* r : scene.FindComponents<MeshRenderer>()) {
     if (!r->IsEnabled() || !r->GetMesh()) continue;
+    const Material& mat = *r->CurrentMaterial();
+    if (mat.transparent && mat.color.a <= 0) continue;  // nothing to see
     Mat4 model = r->GetTransform().LocalToWorld();
+    const Mesh* mesh = r->GetMesh().get();
+    float heightNdc = 0;
+    if (!InView(*mesh, viewProj * model, heightNdc)) continue;  // off the screen
+    if (mesh->coarse && heightNdc * 0.5f * static_cast<float>(h) < mesh->coarseBelowPixels) mesh = mesh->coarse.get();
     Vec3 centre(model.m[3][0], model.m[3][1], model.m[3][2]);
-    Item item{r, model, view.MultiplyPoint3x4(centre).z};
-    (r->CurrentMaterial()->transparent ? transparent : opaque).push_back(item);
+    auto& list = mat.overlay ? overlay_ : mat.transparent ? transparent_ : opaque_;
+    list.push_back({mesh, &mat, model, view.MultiplyPoint3x4(centre).z, list.size()});
   }
-  std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.viewZ > b.viewZ; });
-
+  // Opaque meshes go in batches of one mesh, texture and lighting; blended ones back to
+  // front, in batches of neighbours that share those.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    if (SameBatch(a, b)) return a.order < b.order;
+    return BatchKey(a) < BatchKey(b);
+  });
+  auto backToFront = [](const Item& a, const Item& b) { return a.viewZ != b.viewZ ? a.viewZ > b.viewZ : a.order < b.order; };
+  std::sort(transparent_.begin(), transparent_.end(), backToFront);
+  std::sort(overlay_.begin(), overlay_.end(), backToFront);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
@@ -341,11 +401,16 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
   Vec3 light = Vec3(0.35f, -0.6f, 0.7f).Normalized();  // from the upper left, into the screen
   glUniform3f(mu_.lightDir, light.x, light.y, light.z);
   glUniform1i(mu_.tex, 0);
-  for (Item& it : opaque) DrawMesh(*it.r->GetMesh(), it.model, viewProj, *it.r->CurrentMaterial());
+  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.Data());
+  DrawBatches(opaque_);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (Item& it : transparent) DrawMesh(*it.r->GetMesh(), it.model, viewProj, *it.r->CurrentMaterial());
+  DrawBatches(transparent_);
+  // Overlay materials (the preview dots) draw over everything of their camera.
+  glDisable(GL_DEPTH_TEST);
+  DrawBatches(overlay_);
+  glEnable(GL_DEPTH_TEST);
 
   // Billboards face the camera: their corners run along the camera's right and up axes.
   Quat camRot = cam.GetTransform().GetRotation();
@@ -395,19 +460,43 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawMesh(const Mesh& mesh, const Mat4& model, const Mat4& viewProj, const Material& mat) {
-  Upload(mesh);
-  Mat4 mvp = viewProj * model;
-  auto normal = NormalMatrix(model);
-  glUniformMatrix4fv(mu_.mvp, 1, GL_FALSE, mvp.Data());
-  glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, normal.data());
-  glUniform4f(mu_.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-  glUniform1i(mu_.lit, mat.lit ? 1 : 0);
-  glUniform1i(mu_.useTex, mat.texture ? 1 : 0);
-  if (mat.texture) BindTexture(mat.texture.get());
-  glBindVertexArray(mesh.gpu.vao);
-  TimeDriver(driverMs_, [&] { glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr); });
-  glBindVertexArray(0);
+std::tuple<const Mesh*, const void*, bool> GlRenderer::BatchKey(const Item& i) {
+  return {i.mesh, i.material->texture.get(), i.material->lit};
+}
+
+void GlRenderer::DrawBatches(const std::vector<Item>& items) {
+  for (size_t begin = 0; begin < items.size();) {
+    size_t end = begin + 1;
+    while (end < items.size() && SameBatch(items[begin], items[end])) ++end;
+    instances_.clear();
+    for (size_t i = begin; i < end; ++i) {
+      const Item& it = items[i];
+      Instance in;
+      std::copy(it.model.Data(), it.model.Data() + 16, in.model);
+      auto normal = NormalMatrix(it.model);
+      std::copy(normal.begin(), normal.end(), in.normal);
+      Color c = it.material->color;
+      in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+      instances_.push_back(in);
+    }
+    const Mesh& mesh = *items[begin].mesh;
+    const Material& mat = *items[begin].material;
+    Upload(mesh);
+    glUniform1i(mu_.lit, mat.lit ? 1 : 0);
+    glUniform1i(mu_.useTex, mat.texture ? 1 : 0);
+    if (mat.texture) BindTexture(mat.texture.get());
+    glBindVertexArray(mesh.gpu.vao);
+    TimeDriver(driverMs_, [&] {
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+                   GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(instances_.size()));
+    });
+    ++drawCalls_;
+    glBindVertexArray(0);
+    begin = end;
+  }
 }
 
 void GlRenderer::DrawImmediate(const std::vector<Vertex>& verts, const Mat4& mvp, Texture* texture, int mode) {
@@ -422,6 +511,7 @@ void GlRenderer::DrawImmediate(const std::vector<Vertex>& verts, const Mat4& mvp
   TimeDriver(driverMs_, [&] {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    ++drawCalls_;
   });
   glBindVertexArray(0);
   glUseProgram(meshProgram_);

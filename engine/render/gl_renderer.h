@@ -4,6 +4,7 @@
 // It needs a current GL context; the window makes one. Private to engine/render.
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -30,6 +31,8 @@ class GlRenderer {
   // Time the last DrawFrame spent inside the driver's draw and upload calls: with a software
   // rasteriser the vertex work runs there, on our thread, and is not our code's cost.
   double DriverMs() const { return driverMs_; }
+  // Draw calls the last DrawFrame made.
+  int DrawCalls() const { return drawCalls_; }
 
  private:
   struct Vertex {
@@ -37,7 +40,25 @@ class GlRenderer {
   };
   void DrawCamera(Camera& cam, int screenW, int screenH);
   void DrawOverlay(int width, int height);
-  void DrawMesh(const Mesh& mesh, const Mat4& model, const Mat4& viewProj, const class Material& mat);
+  // One mesh renderer's part of a frame.
+  struct Item {
+    const Mesh* mesh;
+    const class Material* material;
+    Mat4 model;
+    float viewZ;   // depth in the camera's space
+    size_t order;  // in the scene's order, for ties
+  };
+  // What one instance of a batch brings to the mesh shader.
+  struct Instance {
+    float model[16];  // column-major
+    float normal[9];  // column-major
+    float color[4];
+  };
+  // Items that draw in one instanced call: the same mesh, texture and lighting.
+  static std::tuple<const Mesh*, const void*, bool> BatchKey(const Item& i);
+  static bool SameBatch(const Item& a, const Item& b) { return BatchKey(a) == BatchKey(b); }
+  // Draws runs of SameBatch items, one call per run.
+  void DrawBatches(const std::vector<Item>& items);
   void DrawImmediate(const std::vector<Vertex>& verts, const Mat4& mvp, Texture* texture, int mode);
   void BindTexture(Texture* t);
   void Upload(const Mesh& mesh);
@@ -47,7 +68,11 @@ class GlRenderer {
   uint64_t generation_ = 0;
   unsigned meshProgram_ = 0, immProgram_ = 0;
   unsigned immVao_ = 0, immVbo_ = 0;
-  struct MeshUniforms { int mvp, normalMat, color, useTex, lit, tex, lightDir; } mu_{};
+  struct MeshUniforms { int viewProj, useTex, lit, tex, lightDir; } mu_{};
+  unsigned instanceVbo_ = 0;
+  std::vector<Item> opaque_, transparent_, overlay_;  // this camera's, kept for their room
+  std::vector<Instance> instances_;
+  int drawCalls_ = 0;
   struct ImmUniforms { int mvp, mode, tex; } iu_{};
   std::vector<Vertex> scratch_;
   double driverMs_ = 0;

@@ -31,7 +31,7 @@ std::shared_ptr<Material> Material::Parse(std::string_view text, const std::stri
   auto m = std::make_shared<Material>();
   m->name = where;
   if (j.contains("color") && !FieldCodec<Color>::Read(j["color"], m->color, error)) { error = "color: " + error; return nullptr; }
-  for (auto [key, flag] : {std::pair{"lit", &m->lit}, std::pair{"transparent", &m->transparent}}) {
+  for (auto [key, flag] : {std::pair{"lit", &m->lit}, std::pair{"transparent", &m->transparent}, std::pair{"overlay", &m->overlay}}) {
     if (!j.contains(key)) continue;
     if (!j[key].is_boolean()) { error = std::string(key) + ": expected true or false"; return nullptr; }
     *flag = j[key].get<bool>();

@@ -20,6 +20,7 @@ class Material {
   std::shared_ptr<Texture> texture;  // null: colour only
   bool lit = true;                   // shaded by the scene light
   bool transparent = false;          // blended, drawn after opaque objects, back to front
+  bool overlay = false;              // blended and drawn last, over everything (aim marks)
 
   // The material at path, loaded once and shared by everyone who asks; null with a log line
   // when the file is missing or broken. A missing or broken texture is logged and left out.

@@ -43,9 +43,8 @@ std::shared_ptr<Mesh> MakeCube() {
   return b.mesh;
 }
 
-std::shared_ptr<Mesh> MakeSphere() {
+std::shared_ptr<Mesh> MakeSphere(int rings, int segments) {
   Builder b;
-  const int rings = 12, segments = 20;  // enough for balloons; vertex work is most of a frame on llvmpipe
   for (int r = 0; r <= rings; ++r) {
     float v = static_cast<float>(r) / rings, phi = v * kPi;
     for (int s = 0; s <= segments; ++s) {
@@ -117,7 +116,20 @@ std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& Cache() {
 
 std::shared_ptr<Mesh> Build(std::string_view name) {
   if (name == "Cube") return MakeCube();
-  if (name == "Sphere") return MakeSphere();
+  if (name == "Sphere") {
+    // A balloon is some 35 pixels across on a phone-sized screen: 8 rings of 14 segments keep
+    // its outline round there, and vertex work is most of a frame on llvmpipe. Below 16
+    // pixels (the preview dots) 5 rings of 8 look the same.
+    auto sphere = MakeSphere(8, 14);
+    auto coarse = MakeSphere(5, 8);
+    std::string error;
+    coarse->name = "Sphere (coarse)";
+    if (coarse->Finish(error)) {
+      sphere->coarse = std::move(coarse);
+      sphere->coarseBelowPixels = 16;
+    }
+    return sphere;
+  }
   if (name == "Cylinder") return MakeCylinder();
   if (name == "SawBlade") return MakeSawBlade();
   if (name == "Quad") return MakeQuad();

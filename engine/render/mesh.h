@@ -22,6 +22,10 @@ struct Mesh {
   std::vector<Vec2> uvs;         // one per position
   std::vector<uint32_t> indices; // three per triangle
   Vec3 boundsMin, boundsMax;     // object-space box around the positions
+  // A coarser stand-in the renderer draws while the mesh's box is less than coarseBelowPixels
+  // high on the screen (a preview dot needs far fewer triangles than a balloon), or null.
+  std::shared_ptr<const Mesh> coarse;
+  float coarseBelowPixels = 0;
 
   // The renderer's side: GPU buffers, tagged with the renderer generation that made them.
   struct Gpu {

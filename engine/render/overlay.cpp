@@ -7,6 +7,7 @@ namespace {
 struct Pending {
   size_t at;  // the number of quads submitted before it
   Overlay::Producer produce;
+  const void* owner;
 };
 
 std::vector<OverlayQuad> g_quads;
@@ -43,9 +44,14 @@ void Overlay::Submit(const OverlayQuad& quad) {
   g_quads.push_back(quad);
 }
 
-void Overlay::SubmitLater(Producer produce) {
+void Overlay::SubmitLater(Producer produce, const void* owner) {
   StartFrameIfNew();
-  g_pending.push_back({g_quads.size(), std::move(produce)});
+  g_pending.push_back({g_quads.size(), std::move(produce), owner});
+}
+
+void Overlay::Withdraw(const void* owner) {
+  for (Pending& p : g_pending)
+    if (p.owner == owner) p.produce = nullptr;
 }
 
 const std::vector<OverlayQuad>& Overlay::Items() {

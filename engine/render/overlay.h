@@ -34,8 +34,11 @@ class Overlay {
 
   static void Submit(const OverlayQuad& quad);
   // Quads appended by the producer when the list is first read, after those submitted
-  // before it and before those submitted after it.
-  static void SubmitLater(Producer produce);
+  // before it and before those submitted after it. owner: who must take it back with
+  // Withdraw before it goes away (so the producer may hold a plain pointer to it).
+  static void SubmitLater(Producer produce, const void* owner = nullptr);
+  // Drops the producers of this owner not yet run.
+  static void Withdraw(const void* owner);
   // The quads of the current frame (empty when nothing was submitted in it).
   static const std::vector<OverlayQuad>& Items();
   static void Clear();

@@ -1,5 +1,8 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -19,6 +22,14 @@ double MsSince(std::chrono::steady_clock::time_point t) {
 }
 }  // namespace
 
+WindowSize FitToDisplay(WindowSize asked, WindowSize usable, float share) {
+  if (asked.width <= 0 || asked.height <= 0 || usable.width <= 0 || usable.height <= 0) return asked;
+  float scale = std::min({1.0f, share * static_cast<float>(usable.height) / static_cast<float>(asked.height),
+                          share * static_cast<float>(usable.width) / static_cast<float>(asked.width)});
+  return {std::max(1, static_cast<int>(std::floor(static_cast<float>(asked.width) * scale))),
+          std::max(1, static_cast<int>(std::floor(static_cast<float>(asked.height) * scale)))};
+}
+
 Window::Window(WindowOptions options) : options_(std::move(options)) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError());
@@ -31,6 +42,12 @@ Window::Window(WindowOptions options) : options_(std::move(options)) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+  SDL_Rect usable;
+  if (options_.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    WindowSize fit = FitToDisplay({options_.width, options_.height}, {usable.w, usable.h});
+    options_.width = fit.width;
+    options_.height = fit.height;
+  }
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                              options_.height, flags);
   if (!window_) {
@@ -114,6 +131,7 @@ void Window::Render() {
   renderer_->DrawFrame(drawW_, drawH_);
   times_.drawMs = MsSince(start);
   times_.driverMs = renderer_->DriverMs();
+  times_.drawCalls = renderer_->DrawCalls();
   auto present = std::chrono::steady_clock::now();
   if (options_.finishBeforePresent) glFinish();
   SDL_GL_SwapWindow(window_);

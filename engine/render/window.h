@@ -25,12 +25,22 @@ struct WindowOptions {
   bool hidden = false;          // no window on screen (still a real GL context)
   // Wait for the GPU before presenting, so that FrameTimes() splits our time from the GPU's.
   bool finishBeforePresent = false;
+  // Shrink the asked size, keeping its shape, to fit the display's usable area.
+  bool fitToDisplay = true;
 };
+
+// The largest size of the same shape as width x height that is at most `share` of the usable
+// area's height and width (the asked size when it fits already).
+struct WindowSize {
+  int width = 0, height = 0;
+};
+WindowSize FitToDisplay(WindowSize asked, WindowSize usable, float share = 0.9f);
 
 struct FrameTimes {
   double drawMs = 0;     // drawing the frame, driver calls included
   double driverMs = 0;   // of that, inside the driver's draw and upload calls
   double presentMs = 0;  // waiting for the GPU and swapping
+  int drawCalls = 0;     // draw calls the renderer made
 };
 
 class Window : public EngineServer {

@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -17,6 +19,28 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
   float m = Clamp01(matchWidthOrHeight);
   return std::exp2(w + (h - w) * m);
 }
+
+namespace {
+// Main thread only.
+std::vector<Canvas*>& Canvases() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+uint64_t g_canvasesVersion = 0;
+
+void Forget(Canvas* c) {
+  if (std::erase(Canvases(), c)) ++g_canvasesVersion;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+uint64_t Canvas::AllVersion() { return g_canvasesVersion; }
+Canvas::~Canvas() { Forget(this); }
+void Canvas::OnCreate() {
+  Canvases().push_back(this);
+  ++g_canvasesVersion;
+}
+void Canvas::OnDestroy() { Forget(this); }
 
 bool Canvas::IsRoot() const {
   for (Transform* t = GetTransform().GetParent(); t; t = t->GetParent())
@@ -72,6 +96,22 @@ bool ScreenCentreOf(const Transform& element, Vec2& screen) {
   if (!rt || !canvas) return false;
   Vec2 c = rt->GetRect().Center();
   screen = canvas->ToScreen(ToCanvasMatrix(element, *canvas).MultiplyPoint3x4(Vec3(c, 0)).xy());
+  return true;
+}
+
+bool ScreenRectOf(const Transform& element, UiRect& screen) {
+  const auto* rt = element.GetObject().GetComponent<RectTransform>();
+  Canvas* canvas = RootCanvasOf(element);
+  if (!rt || !canvas) return false;
+  UiRect local = rt->GetRect();
+  Mat4 m = ToCanvasMatrix(element, *canvas);
+  Vec2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
+  for (Vec2 c : {local.min, local.Max(), Vec2(local.min.x, local.Max().y), Vec2(local.Max().x, local.min.y)}) {
+    Vec2 s = canvas->ToScreen(m.MultiplyPoint3x4(Vec3(c, 0)).xy());
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  screen = {lo, hi - lo};
   return true;
 }
 

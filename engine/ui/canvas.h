@@ -1,6 +1,8 @@
 #pragma once
 // Canvases: the roots of UI trees, drawn over the 3D view in order of their sort order, and
 // the scaler that fits a reference resolution to the screen.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/ui/rect_transform.h"
@@ -21,7 +23,16 @@ class CanvasScaler : public Component {
 
 class Canvas : public Component {
  public:
+  Canvas() = default;
+  Canvas(const Canvas& o) : Component(o), sortOrder(o.sortOrder) {}
+  ~Canvas() override;
   int sortOrder = 0;  // higher canvases are drawn above and hit first
+
+  // Every canvas created in a live scene and not yet destroyed, in the order they were
+  // created: the UI server's list, kept instead of searched for.
+  static const std::vector<Canvas*>& All();
+  // Moves whenever All() gains or loses a canvas.
+  static uint64_t AllVersion();
 
   // A canvas with no canvas above it lays out and draws its tree.
   bool IsRoot() const;
@@ -33,6 +44,10 @@ class Canvas : public Component {
   // From canvas units (origin at the centre) to screen pixels (y up) and back.
   Vec2 ToScreen(Vec2 canvasPoint) const;
   Vec2 FromScreen(Vec2 screenPoint) const;
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
 };
 
 }  // namespace engine
@@ -48,5 +63,7 @@ bool ScreenPointToLocal(const Transform& element, Vec2 screen, Vec2& local);
 // The screen point (pixels, y up) at the centre of an element's rectangle; false when it has
 // no rect transform or is on no canvas.
 bool ScreenCentreOf(const Transform& element, Vec2& screen);
+// The screen rectangle (pixels, y up) that holds an element's rectangle; false as above.
+bool ScreenRectOf(const Transform& element, UiRect& screen);
 
 }  // namespace engine

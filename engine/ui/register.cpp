@@ -51,7 +51,8 @@ void RegisterUiComponents() {
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("wrap", &Text::wrap)
-      .Field("lineSpacing", &Text::lineSpacing);
+      .Field("lineSpacing", &Text::lineSpacing)
+      .Field("localize", &Text::localize);
 
   auto button = r.Register<Button>("Button");
   SelectableFields(button);

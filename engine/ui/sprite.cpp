@@ -28,15 +28,22 @@ float Distance(SpriteShape shape, float x, float y, float n) {
   }
 }
 
-// A five-pointed star, point up, as ten corners; inside by the even-odd rule.
-bool InStar(float x, float y, float n) {
-  Vec2 corners[10];
-  float c = n / 2, outer = c - 1, inner = outer * 0.45f;
-  for (int i = 0; i < 10; ++i) {
-    float a = static_cast<float>(i) * kPi / 5;
-    float r = i % 2 == 0 ? outer : inner;
-    corners[i] = {c + r * std::sin(a), c - r * std::cos(a)};  // rows run down
+// A five-pointed star, point up, as ten corners in a square of side n.
+struct StarCorners {
+  Vec2 at[10];
+  explicit StarCorners(float n) {
+    float c = n / 2, outer = c - 1, inner = outer * 0.45f;
+    for (int i = 0; i < 10; ++i) {
+      float a = static_cast<float>(i) * kPi / 5;
+      float r = i % 2 == 0 ? outer : inner;
+      at[i] = {c + r * std::sin(a), c - r * std::cos(a)};  // rows run down
+    }
   }
+};
+
+// Inside the star by the even-odd rule.
+bool InStar(const StarCorners& star, float x, float y) {
+  const Vec2* corners = star.at;
   bool inside = false;
   for (int i = 0, j = 9; i < 10; j = i++) {
     Vec2 a = corners[i], b = corners[j];
@@ -45,7 +52,7 @@ bool InStar(float x, float y, float n) {
   return inside;
 }
 
-float Coverage(SpriteShape shape, int x, int y, float n) {
+float Coverage(SpriteShape shape, const StarCorners& star, int x, int y, float n) {
   if (shape != SpriteShape::Star) {
     float d = Distance(shape, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, n);
     return Clamp01(0.5f - d);  // one pixel of soft edge
@@ -53,17 +60,19 @@ float Coverage(SpriteShape shape, int x, int y, float n) {
   int hits = 0;  // 4 x 4 samples a pixel
   for (int sy = 0; sy < 4; ++sy)
     for (int sx = 0; sx < 4; ++sx)
-      hits += InStar(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4, static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4, n);
+      hits += InStar(star, static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
+                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4);
   return static_cast<float>(hits) / 16;
 }
 
 std::shared_ptr<const Sprite> MakeShape(SpriteShape shape, const char* name) {
   const int n = 128;
+  const StarCorners star(static_cast<float>(n));  // once, not per sample
   auto texture = std::make_shared<Texture>(n, n);
   std::vector<uint8_t>& px = texture->MutablePixels();
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      float alpha = Coverage(shape, x, y, static_cast<float>(n));
+      float alpha = Coverage(shape, star, x, y, static_cast<float>(n));
       uint8_t* p = &px[(static_cast<size_t>(y) * n + static_cast<size_t>(x)) * 4];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(std::lround(alpha * 255));
@@ -87,16 +96,21 @@ SpriteShape Sprite::ShapeByName(std::string_view name) {
   return SpriteShape::None;
 }
 
+namespace {
+// Each shape is made the first time it is asked for: a screen that shows no star pays for none.
+template <SpriteShape kShape>
+const std::shared_ptr<const Sprite>& MadeOnce(const char* name) {
+  static const std::shared_ptr<const Sprite> sprite = MakeShape(kShape, name);
+  return sprite;
+}
+}  // namespace
+
 std::shared_ptr<const Sprite> Sprite::Shape(SpriteShape shape) {
-  static std::shared_ptr<const Sprite> rect = MakeShape(SpriteShape::Rectangle, "rectangle");
-  static std::shared_ptr<const Sprite> rounded = MakeShape(SpriteShape::RoundedRectangle, "rounded");
-  static std::shared_ptr<const Sprite> circle = MakeShape(SpriteShape::Circle, "circle");
-  static std::shared_ptr<const Sprite> star = MakeShape(SpriteShape::Star, "star");
   switch (shape) {
-    case SpriteShape::Rectangle: return rect;
-    case SpriteShape::RoundedRectangle: return rounded;
-    case SpriteShape::Circle: return circle;
-    case SpriteShape::Star: return star;
+    case SpriteShape::Rectangle: return MadeOnce<SpriteShape::Rectangle>("rectangle");
+    case SpriteShape::RoundedRectangle: return MadeOnce<SpriteShape::RoundedRectangle>("rounded");
+    case SpriteShape::Circle: return MadeOnce<SpriteShape::Circle>("circle");
+    case SpriteShape::Star: return MadeOnce<SpriteShape::Star>("star");
     default: return nullptr;
   }
 }

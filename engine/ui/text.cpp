@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/locale/locale.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -102,6 +103,10 @@ TextLines BreakLines(Font& font, const std::string& text, int pixels, float maxW
   return result;
 }
 
+const std::string& Text::GetShownText() const {
+  return localize ? Locale::Get().Translate(text_) : text_;
+}
+
 bool Text::Prepare(const RectTransform* rect) {
   if (!text_.empty() && fontSize > 0 && rect) Font::Default();
   return false;
@@ -120,7 +125,7 @@ void Text::Build(const UiDrawContext& ctx) {
   if (unitsToPixels <= 0) return;
   int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * unitsToPixels)));
   float k = static_cast<float>(pixels) / static_cast<float>(fontSize);  // pixels per local unit
-  TextLines laid = BreakLines(*font, text_, pixels, r.size.x * k, wrap);
+  TextLines laid = BreakLines(*font, GetShownText(), pixels, r.size.x * k, wrap);
 
   float lineHeight = font->LineHeight(pixels) * lineSpacing;
   float blockHeight = lineHeight * static_cast<float>(laid.lines.size());

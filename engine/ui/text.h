@@ -1,6 +1,8 @@
 #pragma once
 // Text labels and the fonts that draw them: UTF-8 text (Latin and Chinese), size, colour,
-// alignment and word wrapping, rasterised with FreeType into a glyph atlas.
+// alignment and word wrapping, rasterised with FreeType into a glyph atlas. A label holds its
+// text in the source language and shows it through the string table of the interface
+// language (engine/locale), so a language switch reaches every label on its next frame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,12 +73,16 @@ class Text : public Graphic {
  public:
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
+  // What the label draws: the translation of its text, or the text itself when it is not
+  // localised or has no entry.
+  const std::string& GetShownText() const;
 
   // File fields.
   int fontSize = 14;                         // canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;                          // break lines at the rectangle's width
   float lineSpacing = 1;
+  bool localize = true;                      // false: names, numbers and texts shown as set
 
   void Build(const UiDrawContext& ctx) override;
   // Never done: the text may change, or the font be chosen again.

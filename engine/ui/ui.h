@@ -10,7 +10,8 @@
 //   the object's local position, scale and rotation apply on top (tweens move UI elements)
 //   Image (PNG sprite or a made rectangle, rounded rectangle, circle or star; colour with
 //   alpha; filled horizontally or vertically), RawImage (a picture), Text (FreeType, UTF-8
-//   Latin and Chinese, size, colour, nine alignments, wrapping)
+//   Latin and Chinese, size, colour, nine alignments, wrapping; shown through the interface
+//   language's string table unless told not to)
 //   Button (click listeners added and removed; pressed look), Toggle (value change only on a
 //   change; optional ToggleGroup), Slider (value clamped to its range; fill and handle)
 //   UiServer: layout, the pointer hit test (later siblings above earlier ones), clicks
@@ -20,8 +21,8 @@
 //   a missing font is one log line and labels draw nothing
 //
 // DEPENDENCIES
-//   engine/core, engine/input (the pointer), engine/render (textures, the overlay, the
-//   screen size), engine/math, FreeType
+//   engine/core, engine/locale (the string table), engine/input (the pointer), engine/render
+//   (textures, the overlay, the screen size), engine/math, FreeType
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"

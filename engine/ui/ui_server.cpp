@@ -40,28 +40,47 @@ void Tell(SceneObject* o, F&& f) {
 
 }  // namespace
 
-UiServer::UiServer() : self_(std::make_shared<UiServer*>(this)) {}
-UiServer::~UiServer() { *self_ = nullptr; }
+UiServer::UiServer() = default;
+UiServer::~UiServer() { Overlay::Withdraw(this); }
 
 UiServer* UiServer::Get() {
   Engine* e = Engine::Current();
   return e ? e->GetServer<UiServer>() : nullptr;
 }
 
+bool UiServer::WalkIsCurrent(const Scene* scene) const {
+  if (scene != scene_ || Canvas::AllVersion() != canvases_) return false;
+  size_t i = 0;
+  for (Canvas* c : Canvas::All()) {
+    if (c->GetScene() != scene) continue;
+    const SceneObject& root = c->GetTransform().Root()->GetObject();
+    if (i == roots_.size() || roots_[i].first != &root || roots_[i].second != root.TreeVersion()) return false;
+    ++i;
+  }
+  return i == roots_.size();
+}
+
 void UiServer::Refresh() const {
   Engine* e = Engine::Current();
   const Scene* scene = e ? &e->GetScene() : nullptr;
-  if (scene == scene_ && Scene::HierarchyVersion() == hierarchy_) return;
+  if (WalkIsCurrent(scene)) return;
   scene_ = scene;
-  hierarchy_ = Scene::HierarchyVersion();
+  canvases_ = Canvas::AllVersion();
+  roots_.clear();
+  for (Canvas* c : Canvas::All()) {
+    if (c->GetScene() != scene) continue;
+    const SceneObject& root = c->GetTransform().Root()->GetObject();
+    roots_.emplace_back(&root, root.TreeVersion());
+  }
   nodes_.clear();
   elements_.clear();
   trees_.clear();
   if (!scene) return;
   // Every root canvas on an active object, enabled or not: the enabled switch is no change
   // of the hierarchy, so it is looked at when the trees are used.
-  for (Canvas* c : scene->FindComponents<Canvas>()) {
-    if (!c->IsRoot()) continue;
+  for (Canvas* c : Canvas::All()) {
+    if (c->GetScene() != scene || !c->GetObject().ActiveInHierarchy() || c->GetObject().IsDestroying() || !c->IsRoot())
+      continue;
     Tree t{c, nodes_.size(), 0, elements_.size(), 0};
     AddNode(c->GetObject(), -1);
     t.nodeEnd = nodes_.size();
@@ -76,7 +95,9 @@ void UiServer::AddNode(SceneObject& o, int parent) const {
   RectTransform* rt = o.GetComponent<RectTransform>();
   int me = static_cast<int>(nodes_.size());
   nodes_.push_back({&o, rt, parent, rt && !o.GetComponent<Canvas>(), {}, {}});
-  for (Graphic* g : o.GetComponents<Graphic>()) elements_.push_back({g, nodes_.size() - 1, false, false, 0, {}, {}});
+  for (const auto& c : o.Components())  // not GetComponents: the walk allocates nothing of its own
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsDestroying())
+      elements_.push_back({g, nodes_.size() - 1, false, false, 0, {}, {}});
   const auto& children = o.GetTransform().Children();
   for (size_t i = 0; i < children.size(); ++i) AddNode(children[i]->GetObject(), me);
 }
@@ -86,8 +107,12 @@ const std::vector<const UiServer::Tree*>& UiServer::SortedTrees() const {
   sorted_.clear();
   for (const Tree& t : trees_)
     if (t.canvas->IsActiveAndEnabled()) sorted_.push_back(&t);
-  std::stable_sort(sorted_.begin(), sorted_.end(),
-                   [](const Tree* a, const Tree* b) { return a->canvas->sortOrder < b->canvas->sortOrder; });
+  // Ties keep the walk's order. std::sort with that as the tie-break needs no buffer, where
+  // stable_sort asks for one twice a frame.
+  std::sort(sorted_.begin(), sorted_.end(), [](const Tree* a, const Tree* b) {
+    if (a->canvas->sortOrder != b->canvas->sortOrder) return a->canvas->sortOrder < b->canvas->sortOrder;
+    return a < b;
+  });
   return sorted_;
 }
 
@@ -199,6 +224,15 @@ void UiServer::RunPointer() {
   e.position = Input::MousePosition();
   e.delta = e.position - lastPosition_;
   e.pressPosition = pressPosition_;
+  // Without a pointer event (a move, a press or a release) there is nothing to hit test.
+  // Hover follows the pointer's moves, not the UI moving under a still pointer.
+  bool moved = e.delta.x != 0 || e.delta.y != 0;
+  if (moved || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0)) PointerEvent(e);
+  if (selected_) Tell<UpdateSelectedReceiver>(selected_.Get(), [](UpdateSelectedReceiver& r) { r.OnUpdateSelected(); });
+  lastPosition_ = e.position;
+}
+
+void UiServer::PointerEvent(PointerEventData& e) {
   e.hit = RaycastArranged(e.position, true);  // the layout just before left the rectangles fresh
   UpdateHover(e.hit, e);
 
@@ -227,9 +261,6 @@ void UiServer::RunPointer() {
     clicking_.Reset();
     dragging_.Reset();
   }
-
-  if (selected_) Tell<UpdateSelectedReceiver>(selected_.Get(), [](UpdateSelectedReceiver& r) { r.OnUpdateSelected(); });
-  lastPosition_ = e.position;
 }
 
 void UiServer::Render() {
@@ -242,13 +273,11 @@ void UiServer::Render() {
       el.prepared = el.graphic->Prepare(nodes_[el.node].rect);
     }
   quadsPending_ = true;
-  std::weak_ptr<UiServer*> self = self_;
-  Overlay::SubmitLater([self](std::vector<OverlayQuad>& out) {
-    auto ui = self.lock();
-    if (!ui || !*ui) return;
-    const auto& quads = (*ui)->Quads();
+  // Small enough to be kept inside the producer: no allocation per frame.
+  Overlay::SubmitLater([this](std::vector<OverlayQuad>& out) {
+    const auto& quads = Quads();
     out.insert(out.end(), quads.begin(), quads.end());
-  });
+  }, this);
 }
 
 const std::vector<OverlayQuad>& UiServer::Quads() const {

@@ -1,10 +1,10 @@
 #pragma once
 // The UI server: each frame it lays out every canvas, runs the pointer over the raycast
-// targets (top-most first: later canvases by sort order, later siblings above earlier ones)
-// and, in the render turn, turns the visible graphics into screen quads for the overlay.
+// targets when it moved or a button changed (top-most first: later canvases by sort order,
+// later siblings above earlier ones) and, in the render turn, turns the visible graphics into screen quads for the overlay.
 //
-// The walk of the canvases' trees is kept while the scene's hierarchy stays the same
-// (Scene::HierarchyVersion); rectangles are worked out afresh, top down, at every layout and
+// The walk of the canvases' trees is kept while the trees they stand in stay the same
+// (SceneObject::TreeVersion of their roots) and no canvas comes or goes; rectangles are worked out afresh, top down, at every layout and
 // hit test, and an element's matrix to its canvas while its transforms stay where they were.
 // The quads are made when the overlay list or Quads() is first read after a render turn,
 // from the scene as it is then, so a headless frame that nobody draws makes none.
@@ -83,10 +83,16 @@ class UiServer : public EngineServer {
   SceneObject* RaycastArranged(Vec2 screen, bool arranged) const;
   void BuildQuads() const;
   void RunPointer();
+  // Hover, press, drag and release for a frame in which the pointer moved or a button changed.
+  void PointerEvent(PointerEventData& e);
   void UpdateHover(SceneObject* hit, const PointerEventData& e);
 
-  mutable const Scene* scene_ = nullptr;  // the walk's scene and hierarchy version
-  mutable uint64_t hierarchy_ = 0;
+  // What the walk was made from: the scene, the list of canvases and the tree version of
+  // each canvas's root (active or not: one may come on), in the order of Canvas::All().
+  bool WalkIsCurrent(const Scene* scene) const;
+  mutable const Scene* scene_ = nullptr;
+  mutable uint64_t canvases_ = 0;
+  mutable std::vector<std::pair<const SceneObject*, uint64_t>> roots_;
   mutable std::vector<Node> nodes_;
   mutable std::vector<Element> elements_;
   mutable std::vector<Tree> trees_;
@@ -94,7 +100,6 @@ class UiServer : public EngineServer {
 
   mutable std::vector<OverlayQuad> quads_;
   mutable bool quadsPending_ = false;  // a render turn asked for quads not yet made
-  std::shared_ptr<UiServer*> self_;   // what the overlay producer holds: null once destroyed
   // The primary pointer.
   std::vector<Ref<SceneObject>> hovered_;  // the hit and its ancestors, innermost first
   Ref<SceneObject> pressed_;   // received down (or will receive up)

@@ -67,6 +67,8 @@ class DataManager {
   void SetTogMusic(int music) { SH.SetTogMusic(music); }
   void SetTogSound(int sound) { SH.SetTogSound(sound); }
   void SetTogShake(int shake) { SH.SetTogShake(shake); }
+  const std::string& GetLanguage() const { return SH.GetLanguage(); }
+  void SetLanguage(const std::string& language) { SH.SetLanguage(language); }
 
   int GetSelectID() const { return SDH.GetSelectID(); }
   void SetSelectID(int n) { SDH.SetSelectID(n); }

@@ -5,12 +5,14 @@
 #include "engine/core/app_paths.h"
 #include "engine/render/camera.h"
 #include "game/data/data_manager.h"
+#include "game/data/level_stars.h"
 #include "game/frame/main_manager.h"
 #include "game/frame/main_mono.h"
 #include "game/play/balloon_handler.h"
 #include "game/play/customs_handle.h"
 #include "game/play/map_handle.h"
 #include "game/play/mouse_pos_handle.h"
+#include "game/play/play_area.h"
 #include "game/play/play_hub.h"
 #include "game/play/saw_ctl_handler.h"
 #include "game/play/star_level.h"
@@ -94,7 +96,10 @@ void MainManager::SetLecvel() {
 void MainManager::SetLevel(int level) {
   if (!MP || !SC || !BH) return;
   MP->CreateMap(level);
-  if (engine::Camera* camera = engine::Camera::Main()) camera->GetTransform().SetPosition(MP->GetCameraPos());
+  if (engine::Camera* camera = engine::Camera::Main()) {
+    camera->GetTransform().SetPosition(MP->GetCameraPos());
+    FramePlayArea(*camera);
+  }
   SC->SetLevel(level, false);
   BH->SetLevel(level);
   ToolsManager::Instance().RemoveAtAllEffect();
@@ -137,6 +142,7 @@ void MainManager::OnSawToothBoundOutdary() {
 }
 
 void MainManager::GetStarLevel(int star) {
+  if (CH) LevelStars::Record(CH->CurLevel, star);
   if (SC) SC->GetStarLevel(star);
 }
 void MainManager::SawToothStopMove() {

@@ -96,7 +96,7 @@ void ABHandle::ABLoadObjAsync(const std::string& str, engine::Vec3 pos, engine::
         engine::SceneObject* copy = archive->InstantiateMain(*eng, pos, rota, under.Get());
         if (callback) callback(copy);
       },
-      "加载资源出错:");
+      "加载资源出错:");  // (logged) the prefix of a load error's line
 }
 
 void ABHandle::ABLoadPanelAsync(const std::string& str, ObjectCallback callback, int level) {
@@ -116,7 +116,7 @@ void ABHandle::ABLoadPanelAsync(const std::string& str, ObjectCallback callback,
         PlacePanel(panel, level);
         if (callback) callback(panel);
       },
-      "加载资源出错:");
+      "加载资源出错:");  // (logged) the prefix of a load error's line
 }
 
 void ABHandle::ABLoadAnyAsync(const std::string& str, ObjectCallback callback) {
@@ -127,7 +127,7 @@ void ABHandle::ABLoadAnyAsync(const std::string& str, ObjectCallback callback) {
         engine::Engine* eng = Eng();
         if (callback && eng) callback(archive->LoadMain(eng->GetTemplates()));
       },
-      "加载资源出错:");
+      "加载资源出错:");  // (logged) the prefix of a load error's line
 }
 
 }  // namespace proQuillo

@@ -12,7 +12,7 @@ void Balloon::OnCreate() {
   engine::Transform* parent = GetTransform().GetParent();
   m_objParent = parent ? &parent->GetObject() : nullptr;
   if (parent) m_vecSacleParent = parent->GetLocalScale();
-  m_col = GetObject().GetComponentInChildren<engine::MeshCollider>();
+  m_col = GetObject().GetComponentInChildren<engine::Collider>();
   m_meshRender = GetObject().GetComponentInChildren<engine::MeshRenderer>();
   if (m_meshRender) m_matInit = m_matCur = m_meshRender->CurrentMaterial();
 }

@@ -24,7 +24,7 @@ class Balloon : public engine::Component, public engine::TriggerListener {
   void UpdateMateril(const std::shared_ptr<engine::Material>& newMat) { UpdateMaterial(newMat); }
 
   engine::Ref<engine::SceneObject> m_objParent;   // the balloon as a whole
-  engine::Ref<engine::MeshCollider> m_col;        // the pop effect shows at its position
+  engine::Ref<engine::Collider> m_col;            // the pop effect shows at its position
   engine::Vec3 m_vecSacleParent;                  // the parent's local scale at creation
   std::string m_strNeedColName = "SawTooth";      // the object that pops it
   engine::Ref<engine::MeshRenderer> m_meshRender;

@@ -85,8 +85,9 @@ void BalloonsOneLevel::OnBallsCountChange() {
   }
   if (c == m_curBurstCount) return;
   m_curBurstCount = c;
-  if (c == m_threeStar) {
-    ChangLevel(StarLevel::Three);
+  // At least the third threshold: a step that pops past it still earns three stars.
+  if (c >= m_threeStar) {
+    if (m_curLevel != StarLevel::Three) ChangLevel(StarLevel::Three);
   } else if (c < m_twoStar) {
     if (c < m_oneStar || m_curLevel == StarLevel::One) return;
     ChangLevel(StarLevel::One);

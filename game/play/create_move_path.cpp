@@ -94,6 +94,10 @@ void CreateMovePath::HideAllSphere() {
 void CreateMovePath::SetBCloseCol(bool value) {
   if (!value) ResetDefault();
   m_bCloseCol = value;
+  // A closed preview ignores what its dots touch, so they leave the physics world (and the
+  // picture) until it opens again; leaving, they touch nothing.
+  if (value) m_listColIndex.clear();
+  if (m_tranSelf) m_tranSelf->GetObject().SetActive(!value);
 }
 
 void CreateMovePath::ResetDefault() {

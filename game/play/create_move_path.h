@@ -28,7 +28,8 @@ class CreateMovePath {
   void newMovePath(engine::Vec3 initPos, engine::Rigidbody* rig, engine::Vec3 dir, float force);
   void HideAllSphere();
   bool GetBCloseCol() const { return m_bCloseCol; }
-  // Opening the preview first puts every dot back to its local rest position.
+  // Opening the preview first puts every dot back to its local rest position; a closed
+  // preview's dot container is inactive.
   void SetBCloseCol(bool value);
 
   engine::Ref<engine::Transform> m_tranSelf;           // the dot container

@@ -6,6 +6,7 @@
 #include "game/play/balloon.h"
 #include "game/play/path_sphere_behav.h"
 #include "game/play/saw_tooth_be_hav.h"
+#include "game/play/zone_flow.h"
 
 namespace proQuillo {
 
@@ -15,6 +16,10 @@ void RegisterGameplayComponents() {
   registry.Register<Balloon>("proQuillo.Balloon").Field("m_strNeedColName", &Balloon::m_strNeedColName);
   registry.Register<PathSphereBehav>("proQuillo.PathSphereBehav").Field("index", &PathSphereBehav::index);
   registry.Register<ModelGetPicture>("proQuillo.ModelGetPicture").Field("render", &ModelGetPicture::render);
+  registry.Register<ZoneFlow>("proQuillo.ZoneFlow")
+      .Field("speed", &ZoneFlow::speed)
+      .Field("rows", &ZoneFlow::rows)
+      .Field("perRow", &ZoneFlow::perRow);
 }
 
 }  // namespace proQuillo

@@ -41,12 +41,12 @@ class SawToothBeHav : public engine::Component, public engine::TriggerListener, 
  protected:
   void OnCreate() override { m_tran = &GetTransform(); }
   void OnDestroy() override;
-  void OnTriggerEnter(engine::Collider& other) override { Call(m_lisTriggerEnter, other); }
-  void OnTriggerStay(engine::Collider& other) override { Call(m_lisTriggerStay, other); }
-  void OnTriggerExit(engine::Collider& other) override { Call(m_lisTriggerExit, other); }
-  void OnCollisionEnter(const engine::Collision& c) override { Call(m_lisCollisionEnter, c); }
-  void OnCollisionStay(const engine::Collision& c) override { Call(m_lisCollisionStay, c); }
-  void OnCollisionExit(const engine::Collision& c) override { Call(m_lisCollisionExit, c); }
+  void OnTriggerEnter(engine::Collider& other) override { Call(m_lisTriggerEnter, other, triggerSnapshot_); }
+  void OnTriggerStay(engine::Collider& other) override { Call(m_lisTriggerStay, other, triggerSnapshot_); }
+  void OnTriggerExit(engine::Collider& other) override { Call(m_lisTriggerExit, other, triggerSnapshot_); }
+  void OnCollisionEnter(const engine::Collision& c) override { Call(m_lisCollisionEnter, c, collisionSnapshot_); }
+  void OnCollisionStay(const engine::Collision& c) override { Call(m_lisCollisionStay, c, collisionSnapshot_); }
+  void OnCollisionExit(const engine::Collision& c) override { Call(m_lisCollisionExit, c, collisionSnapshot_); }
 
  private:
   template <class H>
@@ -57,13 +57,31 @@ class SawToothBeHav : public engine::Component, public engine::TriggerListener, 
         return;
       }
   }
-  // Over a copy: a listener may remove itself or others while the call runs.
+  // Over a copy: a listener may remove itself or others while the call runs. The copy goes
+  // into a kept list, so a flight's notifications allocate nothing; a notification that
+  // arrives during another (a listener took a collider out of the world) copies afresh.
+  template <class H>
+  struct Snapshot {
+    std::vector<H> list;
+    bool busy = false;
+  };
   template <class H, class A>
-  static void Call(const std::vector<H>& list, A& arg) {
+  static void Call(const std::vector<H>& list, A& arg, Snapshot<H>& kept) {
     if (list.empty()) return;
-    std::vector<H> snapshot = list;
-    for (const H& h : snapshot) h(arg);
+    if (kept.busy) {
+      std::vector<H> fresh = list;
+      for (const H& h : fresh) h(arg);
+      return;
+    }
+    struct Busy {
+      bool& busy;
+      ~Busy() { busy = false; }  // a handler may throw
+    } busy{kept.busy = true};
+    kept.list.assign(list.begin(), list.end());
+    for (const H& h : kept.list) h(arg);
   }
+  Snapshot<TriggerHandler> triggerSnapshot_;
+  Snapshot<CollisionHandler> collisionSnapshot_;
 };
 
 }  // namespace proQuillo

@@ -27,16 +27,25 @@ class PanelEnter : public BasePanel {
   void ClickXY();
   void ClickMore();
   void OnAccessChange(bool isOn);
+  // The level select: any level up to the highest reached, with its best stars.
+  void ClickPrev();
+  void ClickNext();
 
   engine::Ref<engine::Transform> m_panel;
   engine::Ref<engine::Button> m_btnSet, m_btnStore, m_btnBegin, m_btnRank;
   engine::Ref<engine::Toggle> m_togAccess;  // agreement to the privacy policy and user agreement
   engine::Ref<engine::Button> m_btnYS, m_btnXY, m_btnMore;
   engine::Ref<engine::Text> m_txtCoin;
+  engine::Ref<engine::Text> m_txtProgress;  // the level the begin button starts, its best stars
+  engine::Ref<engine::Button> m_btnPrev, m_btnNext;
+  int m_nChosen = 0;                        // the level begin starts
   bool m_bIsAccess = false;                 // mirror of the agreement toggle
+  engine::Ref<engine::SceneObject> m_objNotice;  // says why begin waits for the agreement
 
  protected:
   void OnInit() override;
+  int HighestReached() const;
+  void DrawChosenLevel();
   void AddEvent() override;
 };
 

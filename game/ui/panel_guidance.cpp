@@ -1,12 +1,30 @@
 #include "game/ui/panel_guidance.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
 #include "game/play/customs_handle.h"
 #include "game/ui/panel_hub.h"
 #include "game/ui/panel_widgets.h"
+#include "game/ui/ui_manager.h"
 
 namespace proQuillo {
+
+engine::Vec2 GuidanceBase::HintPlace(engine::Vec2 canvas, std::optional<engine::Vec2> sawViewport) {
+  // The hint block is 800 wide and its text pulses to 1.1 times that, plus a margin; its text
+  // bar (110 high) sits 80 above its centre, the finger 140 below. The in-level panel's top
+  // bar and star row take the top kTopBar units.
+  constexpr float kHalfWidth = 460, kBarTop = 80 + 55, kTopBar = 540, kFingerDrop = 140;
+  const float top = canvas.y / 2 - kTopBar - kBarTop;  // highest centre that keeps the bar clear
+  if (!sawViewport) return {0, std::min(top, canvas.y / 2 - 700)};
+  // The finger on the saw, the block held on screen and under the top bar.
+  float x = (sawViewport->x - 0.5f) * canvas.x, y = (sawViewport->y - 0.5f) * canvas.y + kFingerDrop;
+  const float side = std::max(0.0f, canvas.x / 2 - kHalfWidth);
+  return {std::clamp(x, -side, side), std::min(y, top)};
+}
 
 void GuidanceBase::FindWidgets() {
   m_panel = FindTran(m_myTran.Get(), "Panel");
@@ -33,14 +51,11 @@ void PanelGuidance::OnInit() {
   PanelHub& hub = PanelHub::Get();
   if (engine::RectTransform* temp = m_tranTemp.Get()) {
     engine::Camera* camera = engine::Camera::Main();
-    if (hub.CH() && hub.CH()->CurLevel == 2 && camera) {
-      const engine::Vec3 v = camera->WorldToViewportPoint(hub.GetSawToothPos());
-      const float H = 2248;
-      const float W = H * static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
-      temp->SetAnchoredPosition({(v.x - 0.5f) * W, v.y * H});
-    } else {
-      temp->SetAnchoredPosition({0, 700});
-    }
+    const engine::Canvas* canvas = engine::RootCanvasOf(temp->GetTransform());
+    const engine::Vec2 size = canvas ? canvas->Size() : engine::Vec2{1080, 2248};
+    std::optional<engine::Vec2> saw;
+    if (hub.CH() && hub.CH()->CurLevel == 2 && camera) saw = camera->WorldToViewportPoint(hub.GetSawToothPos()).xy();
+    temp->SetAnchoredPosition(HintPlace(size, saw));
   }
   if (engine::Transform* finger = m_tranFiger.Get()) {
     // The layout has not placed a new panel yet: bring the local position in step first.
@@ -68,6 +83,13 @@ void PanelGuidance::RemoveAtAll() {
 void PanelGuidance1::OnInit() {
   FindWidgets();
   ScaleTip(true);
+}
+
+void SetGuidancesShown(bool shown) {
+  UIManager& ui = UIManager::Instance();
+  for (std::shared_ptr<BasePanel> panel : {std::shared_ptr<BasePanel>(ui.GetPanel<PanelGuidance>()),
+                                           std::shared_ptr<BasePanel>(ui.GetPanel<PanelGuidance1>())})
+    if (panel && panel->GetGameObject()) panel->GetGameObject()->SetActive(shown);
 }
 
 }  // namespace proQuillo

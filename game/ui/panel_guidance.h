@@ -10,6 +10,8 @@
 //
 // Templates "Panel/PanelGuidance" and "Panel/PanelGuidance1", below "Panel": "Temp" (the
 // hint group), "Temp/figer" and "Temp/Text".
+#include <optional>
+
 #include "engine/math/math.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -21,6 +23,10 @@ namespace proQuillo {
 class GuidanceBase : public BasePanel {
  public:
   void RemoveAtAll() override;
+  // Where the hint block goes on a canvas of this size (units, origin at the centre): under
+  // the in-level panel's top bar, or with the finger on the saw (its viewport point), kept on
+  // screen.
+  static engine::Vec2 HintPlace(engine::Vec2 canvas, std::optional<engine::Vec2> sawViewport);
 
   engine::Vec3 m_vecBigger{1.1f, 1.1f, 1.1f};  // text scale at the top of a pulse
   engine::Vec3 m_vecSmaller{1, 1, 1};          // text scale at the bottom of a pulse
@@ -64,5 +70,8 @@ class PanelGuidance1 : public GuidanceBase {
  protected:
   void OnInit() override;
 };
+
+// A dialog over the level (the settings) hides the hints of the Tips layer while it is open.
+void SetGuidancesShown(bool shown);
 
 }  // namespace proQuillo

@@ -2,6 +2,10 @@
 
 #include "engine/tween/tween.h"
 #include "game/data/data_manager.h"
+#include "game/data/frame_hooks.h"
+#include "game/play/balloon.h"
+#include "game/play/balloon_handler.h"
+#include "game/play/balloons_one_level.h"
 #include "game/play/customs_handle.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/panel_enter.h"
@@ -35,6 +39,7 @@ void PanelMain::OnInit() {
   m_btnNextGo = FindWidget<engine::Button>(m_panel.Get(), "BtnGo");
   m_txtCoin = FindWidget<engine::Text>(m_tranHead.Get(), "Coin/TxtCoin");
   m_txtLevel = FindWidget<engine::Text>(m_tranHead.Get(), "Level/TxtLevel");
+  m_txtCount = FindWidget<engine::Text>(m_tranHead.Get(), "Balloons/TxtCount");
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
     engine::Transform* grey = m_tranStars ? m_tranStars->Find("Star" + n + "_1") : nullptr;
@@ -47,8 +52,9 @@ void PanelMain::OnInit() {
 void PanelMain::OnShow() {
   SetDefault(-1);
   ShowNextGo(false);
+  UpdateCount();
   if (m_txtLevel) m_txtLevel->SetText(std::to_string(CurLevel() + 1));
-  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
+  m_coins.Show(m_txtCoin.Get(), DataManager::Instance().GH.m_myMoney);
   PanelHub::Get().BInPanelMain(true);
   BannerCheck();
 }
@@ -61,9 +67,27 @@ void PanelMain::AddEvent() {
   if (m_btnSkip) m_btnSkip->onClick.AddListener(engine::Handler<>(this, &PanelMain::ClickSkip));
   DataManager::Instance().RegisterMoneyChange(
       DataManager::MyMoneyChange(this, &PanelMain::OnMoneyChange));
+  FrameHooks::Get().RegisterUpdate(FrameHooks::Tick(this, &PanelMain::UpdateCount));
+}
+
+void PanelMain::UpdateCount() {
+  BalloonHandler* bh = PanelHub::Get().BH();
+  const BalloonsOneLevel* group = bh ? bh->m_balloons.get() : nullptr;
+  int popped = 0, total = 0;
+  if (group && group->m_lisBall)
+    for (const auto& b : *group->m_lisBall) {
+      if (!b) continue;
+      ++total;
+      popped += b->GetBSelfActive() ? 0 : 1;
+    }
+  if (!m_txtCount || (popped == m_nShownPopped && total == m_nShownTotal)) return;
+  m_nShownPopped = popped;
+  m_nShownTotal = total;
+  m_txtCount->SetText(std::to_string(popped) + "/" + std::to_string(total));
 }
 
 void PanelMain::RemoveAtAll() {
+  FrameHooks::Get().UnregisterUpdate(FrameHooks::Tick(this, &PanelMain::UpdateCount));
   if (m_btnSet) m_btnSet->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickBtnSet));
   if (m_btnRefresh) m_btnRefresh->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickBtnRefresh));
   if (m_btnReturn) m_btnReturn->onClick.RemoveListener(engine::Handler<>(this, &PanelMain::ClickBtnReturn));
@@ -75,7 +99,7 @@ void PanelMain::RemoveAtAll() {
 
 void PanelMain::SetDefault(int starLevel) {
   if (starLevel == -1) {
-    for (auto& grey : m_arrGrayStar) SwitchShow(grey.Get(), false);
+    for (auto& grey : m_arrGrayStar) SwitchShow(grey.Get(), true);
     for (auto& img : m_arrImg)
       if (img) img->color = m_colWhiteT;
   } else if (starLevel == 0) {
@@ -152,13 +176,11 @@ void PanelMain::ResetDefault() {
 }
 
 void PanelMain::UpdateInfo() {
-  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
+  m_coins.CountTo(DataManager::Instance().GH.m_myMoney);
   if (m_txtLevel) m_txtLevel->SetText(std::to_string(CurLevel() + 1));
 }
 
-void PanelMain::OnMoneyChange(const std::string&) {
-  if (m_txtCoin) m_txtCoin->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
-}
+void PanelMain::OnMoneyChange(const std::string&) { m_coins.CountTo(DataManager::Instance().GH.m_myMoney); }
 
 void PanelMain::ClickBtnSet() {
   TuvoGame::OpenAdInters();

@@ -16,6 +16,7 @@
 #include "engine/math/math.h"
 #include "engine/ui/ui.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/coin_counter.h"
 
 namespace proQuillo {
 
@@ -28,7 +29,7 @@ class PanelMain : public BasePanel {
 
   // Lights the star row for a star level (a StarLevel value); -1 resets it.
   void UpdateStarLevle(int starLevel);
-  // Stars back to unlit with the greys hidden; the next-level button hidden.
+  // Stars back to unlit greys; the next-level button hidden.
   void ResetDefault();
   // Redraws the coin count and the level number.
   void UpdateInfo();
@@ -57,6 +58,9 @@ class PanelMain : public BasePanel {
   engine::Ref<engine::Button> m_btnSet, m_btnRefresh, m_btnReturn, m_btnSkip;
   engine::Ref<engine::Button> m_btnNextGo;  // "Panel/BtnGo": the next-level button
   engine::Ref<engine::Text> m_txtCoin, m_txtLevel;
+  CoinCounter m_coins;                   // draws m_txtCoin, counting to each new balance
+  engine::Ref<engine::Text> m_txtCount;  // "popped/total" balloons, from the first frame
+  int m_nShownPopped = -1, m_nShownTotal = -1;
   std::array<engine::Ref<engine::SceneObject>, 3> m_arrGrayStar;  // grey placeholders
   std::array<engine::Ref<engine::Transform>, 3> m_arrGold;        // gold stars
   std::array<engine::Ref<engine::Image>, 3> m_arrImg;             // their images
@@ -66,8 +70,11 @@ class PanelMain : public BasePanel {
   void AddEvent() override;
 
  private:
-  // -1: greys hidden, golds invisible; 0: greys shown; other values: nothing.
+  // -1 and 0: greys shown (the stars to win, from the first frame), golds invisible at -1;
+  // other values: nothing.
   void SetDefault(int starLevel);
+  // Frame hook: keeps the balloon count in step with the pops.
+  void UpdateCount();
   void ShowStar(int index);
   // A text effect of the won stars across the screen, for kStarBannerSeconds.
   void ShowStarBanner(int stars);

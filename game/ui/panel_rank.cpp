@@ -1,5 +1,7 @@
 #include "game/ui/panel_rank.h"
 
+#include "engine/locale/locale.h"
+
 #include "game/ui/online_rankings.h"
 #include "game/ui/panel_widgets.h"
 #include "game/ui/ui_manager.h"
@@ -67,13 +69,15 @@ void PanelRank::ShowList(const std::optional<Network::RankBackData>& list) {
     const Network::RankUserData& e = group.all_rank[static_cast<size_t>(i)];
     if (row.rank) row.rank->SetText(std::to_string(e.rank));
     if (row.name) row.name->SetText(Name(e.user_name));
-    if (row.score) row.score->SetText("第" + std::to_string(e.rank_score) + "关");
+    if (row.score) row.score->SetText(engine::Locale::Get().Format("第{0}关", {std::to_string(e.rank_score)}));
   }
   if (m_txtMine && group.my_rank) {
     const Network::RankUserData& me = *group.my_rank;
-    std::string place = "未上榜";
-    if (me.rank > 0) place = "第" + std::to_string(me.rank) + "名  第" + std::to_string(me.rank_score) + "关";
-    m_txtMine->SetText("我：" + Name(me.user_name) + "  " + place);
+    // Put together here around the player's name, so translated here; the label keeps it.
+    const engine::Locale& locale = engine::Locale::Get();
+    std::string place = locale.Translate("未上榜");
+    if (me.rank > 0) place = locale.Format("第{0}名  第{1}关", {std::to_string(me.rank), std::to_string(me.rank_score)});
+    m_txtMine->SetText(locale.Format("我：{0}  {1}", {Name(me.user_name), place}));
   }
 }
 

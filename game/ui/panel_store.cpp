@@ -52,9 +52,7 @@ void PanelStore::OnInit() {
   BannerCheck();
 }
 
-void PanelStore::DrawBalance() {
-  if (m_txtCoinCount) m_txtCoinCount->SetText(std::to_string(DataManager::Instance().GH.m_myMoney));
-}
+void PanelStore::DrawBalance() { m_coins.Show(m_txtCoinCount.Get(), DataManager::Instance().GH.m_myMoney); }
 
 void PanelStore::UpdateUnlokcState() {
   const std::vector<int> locks = DataManager::Instance().GetSkinLockState();
@@ -104,6 +102,7 @@ void PanelStore::BeginUnlock() {
     last->SetLock(false);
     SetLockStateData(last->GetID() - 1);
     DataManager::Instance().IncomeExpensesMoney(-m_nNeedCoin);
+    CelebrateUnlock(*last);
   } else if (m_lisSkinlock.size() >= 2) {
     count = static_cast<int>(m_lisSkinlock.size());
     lastItem = nullptr;
@@ -151,6 +150,16 @@ void PanelStore::EndLuckDraw() {
     m_nNeedCoin += m_nCoin1;
     m_txtBtn500->SetText(std::to_string(m_nNeedCoin));
   }
+  CelebrateUnlock(*won);
+}
+
+void PanelStore::CelebrateUnlock(ItemSkin& won) {
+  // The new skin is put on at once, and its card jumps to say so.
+  OnValueChange(won.GetID());
+  if (engine::Transform* card = won.m_tran.Get()) {
+    card->SetLocalScale(engine::Vec3(1.25f, 1.25f, 1.25f));
+    engine::Tweens::Scale(*card, 1.0f, 0.5f).SetLink(&card->GetObject());
+  }
 }
 
 bool PanelStore::SetLockStateData(int index) {
@@ -192,6 +201,6 @@ void PanelStore::RemoveAtAll() {
   data.UnregisterMoneyChange(DataManager::MyMoneyChange(this, &PanelStore::OnMoneyChange));
 }
 
-void PanelStore::OnMoneyChange(const std::string&) { DrawBalance(); }
+void PanelStore::OnMoneyChange(const std::string&) { m_coins.CountTo(DataManager::Instance().GH.m_myMoney); }
 
 }  // namespace proQuillo

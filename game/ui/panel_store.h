@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ui/ui.h"
+#include "game/ui/coin_counter.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/item_skin.h"
 
@@ -40,6 +41,7 @@ class PanelStore : public BasePanel {
 
   engine::Ref<engine::Transform> m_panel;
   engine::Ref<engine::Text> m_txtCoinCount;
+  CoinCounter m_coins;  // draws m_txtCoinCount, counting to each new balance
   engine::Ref<engine::Button> m_btnReturn;
   engine::Ref<engine::Button> m_btn500;
   engine::Ref<engine::Text> m_txtBtn500;
@@ -68,6 +70,8 @@ class PanelStore : public BasePanel {
   void LuckDraw();
   void EndLuckDraw();
   bool SetLockStateData(int index);
+  // A won skin: selected, and its card pops up and settles.
+  void CelebrateUnlock(ItemSkin& won);
   void ShowTip(const std::string& text);
   void DrawBalance();
 };

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/ui.h"
 
 namespace proQuillo {
 
@@ -29,5 +30,9 @@ void SwitchShow(const engine::Ref<engine::Transform>& tran, bool show);
 
 // When the host shows no banner, asks it for one covering the full banner height.
 void BannerCheck();
+
+// A switch drawn as its state: its "Knob" at the on (right) or off (left) end, and its "OnText"
+// or its "Off" label shown. Missing parts are skipped.
+void DrawSwitch(const engine::Ref<engine::Toggle>& toggle);
 
 }  // namespace proQuillo

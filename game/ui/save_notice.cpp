@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/settings_store.h"
+#include "engine/locale/locale.h"
 #include "engine/ui/rect_transform.h"
 
 namespace proQuillo {
@@ -47,7 +48,7 @@ void SaveNotice::Show(const std::string& notice) {
     text->raycastTarget = false;  // the panels below stay playable
     m_txtNotice = engine::Ref<engine::Text>(text);
   }
-  m_txtNotice->SetText(std::string(kTitle) + "\n" + notice);
+  m_txtNotice->SetText(engine::Locale::Get().Translate(kTitle) + "\n" + notice);
   m_txtNotice->GetObject().SetActive(true);
   m_txtNotice->GetTransform().SetAsLastSibling();
 }

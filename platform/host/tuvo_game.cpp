@@ -1,5 +1,7 @@
 #include "platform/host/tuvo_game.h"
 
+#include <set>
+#include <string>
 #include <type_traits>
 
 #include "engine/core/log.h"
@@ -12,14 +14,21 @@ namespace {
 constexpr const char* kNoVideoToast = "暂无视频广告，请稍后再试";
 constexpr float kRewardDelaySeconds = 0.1f;
 
-// Runs call on the registered bridge; without one writes the operation's line and returns
-// the fallback (nothing for operations without a result).
+// Without a bridge the game calls the facade dozens of times a level; each kind of line is
+// written once, until a bridge is registered or taken away again.
+std::set<std::string>& SaidNoManager() {
+  static std::set<std::string> said;
+  return said;
+}
+
+// Runs call on the registered bridge; without one writes the operation's line (once a kind)
+// and returns the fallback (nothing for operations without a result).
 template <class Call, class... Fallback>
 auto Forward(const char* absentLine, Call call, Fallback... fallback) {
   using Result = std::invoke_result_t<Call, AndroidBridge&>;
   AndroidBridge* bridge = TuvoGame::GetManager();
   if (!bridge) {
-    engine::Log::Info(absentLine);
+    if (SaidNoManager().insert(absentLine).second) engine::Log::Info(absentLine);
     return Result(fallback...);
   }
   return call(*bridge);
@@ -27,6 +36,7 @@ auto Forward(const char* absentLine, Call call, Fallback... fallback) {
 }  // namespace
 
 void TuvoGame::SetMono(AndroidBridge* mono) {
+  SaidNoManager().clear();
   manager = mono;
   auto* object = dynamic_cast<engine::Object*>(mono);
   managerLife = object ? object->Life() : nullptr;

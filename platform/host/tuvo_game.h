@@ -1,8 +1,9 @@
 #pragma once
 // TuvoGame: the one entry point through which the game asks the phone's host for platform
 // services (advertisements, toasts, vibration, pages, login steps, analytics, the notch).
-// Every operation goes to the registered host bridge; without one it writes one log line and
-// returns a fixed default, so the game runs unchanged without a host.
+// Every operation goes to the registered host bridge; without one it returns a fixed default,
+// so the game runs unchanged without a host, and logs that the manager is null: each kind of
+// line once until the next SetMono.
 //
 // The rewarded video is the one operation with logic of its own: the host's answer may come
 // on any thread, so it is first handed to the main thread (tuvogame::TuvoThread::post); there

@@ -42,11 +42,13 @@ TEST(App, HelpVersionAndBadFlags) {
   Outcome version = Quillo("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.output.find("quillo "), std::string::npos);
-  const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png", "--host phone", "--update later"};
+  const char* bad[] = {"--bogus", "--frames -3", "--frames many", "--headless --screenshot x.png", "--host phone",
+                       "--update later", "--frames 99999999999999999999999", "--autoplay -1", "--autoplay 5000000000"};
   for (const char* args : bad) {
     Outcome r = Quillo(args);
     EXPECT_NE(r.status, 0) << args;
     EXPECT_FALSE(r.output.empty()) << args;
+    EXPECT_LT(r.output.size(), 200u) << "a message a person reads: " << r.output;
   }
 }
 
@@ -59,6 +61,17 @@ TEST(App, HeadlessRunUsesTheDataFolder) {
   Outcome missing = Quillo("--headless --frames 1 --scene NoSuchScene --data-dir " + data.string());
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.output.find("NoSuchScene"), std::string::npos);
+  // A folder where progress cannot be kept is refused before anything is played.
+  for (fs::path unusable : {data / "settings.db", fs::path("/proc/quillo-cannot-be-here")}) {
+    Outcome r = Quillo("--headless --frames 1 --data-dir " + unusable.string());
+    EXPECT_EQ(r.status, 1) << unusable;
+    EXPECT_NE(r.output.find("quillo: cannot keep progress in the data folder"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("游戏状态"), std::string::npos) << "the game did not start";
+  }
+  // An autoplay cut short by the frame count says so and does not pass for a full run.
+  Outcome cut = Quillo("--headless --autoplay 5 --frames 50 --data-dir " + data.string());
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_NE(cut.output.find("autoplay: stopped after 0 of 5 levels (--frames 50 ran out)"), std::string::npos) << cut.output;
   fs::remove_all(data);
 }
 

@@ -1,18 +1,20 @@
 #include "game_harness.h"
 
-#include "app/engine_setup.h"
 #include "engine/core/app_paths.h"
 #include "engine/core/settings_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "engine/setup/setup.h"
+#include "game/game_components.h"
 
 namespace quillo::test {
 
 GameHarness::GameHarness(const std::string& scene) {
   engine::AppPaths::Get().SetDataFolder(DataDir().string());
   engine::SettingsStore::Get().Open((DataDir() / "settings.db").string());
-  quillo::RegisterEngineComponents();
-  quillo::AddServers(Engine(), {.window = false, .sound = false});
+  engine::RegisterStandardComponents();
+  proQuillo::RegisterGameComponents();
+  engine::AddStandardServers(Engine(), {.window = false, .sound = false});
   Pointer();
   if (!scene.empty()) Engine().LoadSceneNow(scene);
 }

@@ -48,8 +48,8 @@ class RecordingHost : public engine::Component, public AndroidInvoke::AndroidBri
   }
   void OpenAdExpressV2(int, int, int, int) override {}
   void ClostExpressAd() override { calls.push_back("ClostExpressAd"); }
-  void ShowToast(const std::string&) override {}
-  void Shock(int, int) override {}
+  void ShowToast(const std::string&) override { calls.push_back("ShowToast"); }
+  void Shock(int, int) override { calls.push_back("Shock"); }
   bool IsAdReady() override { return true; }
   bool BannerStatus() override { return banner; }
   void DoLogin(AndroidInvoke::LoginSuccess, AndroidInvoke::LoginFailure) override {}

@@ -23,8 +23,11 @@ MapCheck CheckMap(LevelRunner& runner, int mapIndex, const std::optional<Launch>
   std::vector<Launch> launches;
   if (designed) launches.push_back(*designed);
   if (options.fullSearch)
+    // The throws a player tries: pulls down and to the sides, so that the saw flies up into
+    // the level, evenly from 10 degrees below the horizontal on one side to the other.
     for (int d = 0; d < options.directions; ++d) {
-      float a = 2 * engine::kPi * static_cast<float>(d) / static_cast<float>(options.directions);
+      float t = options.directions > 1 ? static_cast<float>(d) / static_cast<float>(options.directions - 1) : 0.5f;
+      float a = engine::kPi * (190 + 160 * t) / 180;
       for (float len : options.lengths) launches.push_back({Vec2(std::cos(a), std::sin(a)) * len, std::nullopt});
     }
 
@@ -42,6 +45,8 @@ MapCheck CheckMap(LevelRunner& runner, int mapIndex, const std::optional<Launch>
       c.best = launches[i];
     }
     if (stars == 3) threeStar.push_back(i);
+    if (stars >= 1) ++c.oneStar;
+    if (stars == 3) ++c.threeStars;
   }
   for (size_t k = 0; k < threeStar.size() && k < 6; ++k) {
     int seeds = SeedsWithThreeStars(runner, mapIndex, launches[threeStar[k]]);
@@ -59,8 +64,8 @@ std::string FormatCheck(const MapCheck& c) {
   std::snprintf(pull, sizeof pull, "pull %+.3f,%+.3f", c.best.pull.x, c.best.pull.y);
   std::string press = c.best.longPress ? " long-press " + std::to_string(*c.best.longPress).substr(0, 4) + "s" : "";
   char line[256];
-  std::snprintf(line, sizeof line, "Map%-2d balloons %2d  best %d stars  %s%s  three stars %d/5 seeds  at rest %4.1f%% (%d/%d)%s",
-                c.map, c.balloons, c.bestStars, pull, press.c_str(), c.threeStarSeeds,
+  std::snprintf(line, sizeof line, "Map%-2d balloons %2d  won: 1+ star %5.1f%%  3 stars %5.1f%%  best %d stars  %s%s  three stars %d/5 seeds  at rest %4.1f%% (%d/%d)%s",
+                c.map, c.balloons, 100 * c.OneStarShare(), 100 * c.ThreeStarShare(), c.bestStars, pull, press.c_str(), c.threeStarSeeds,
                 c.searched ? 100.0 * c.stuck / c.searched : 0.0, c.stuck, c.searched, c.Passes() ? "" : "  FAIL");
   return line;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tools/levels/level_view.h"
+
 namespace quillo::levels {
 using engine::Vec2;
 using engine::Vec3;
@@ -16,6 +18,7 @@ constexpr float kWallClearance = 0.22f;   // a balloon does not sink into a wall
 constexpr float kViewMargin = 0.3f;       // balloons stay this far inside the view
 constexpr float kMinSpacing = 0.18f;      // closer than this balloons stack up
 constexpr float kExtraClearance = 0.95f;  // extras stay this far from every designed flight
+constexpr float kSeenMargin = 0.05f;      // and this far clear of the panels and the screen's edges
 
 Vec2 Xy(Vec3 v) { return {v.x, v.y}; }
 
@@ -63,6 +66,9 @@ DesignReport DesignMap(LevelRunner& runner, const std::filesystem::path& content
     return rep;
   }
   runner.ReloadMaps();
+  // Balloons go only where every checked screen shows them clear of the in-level panel.
+  const std::vector<PlayView> views = PlayViews(runner, index);
+  auto seen = [&](Vec2 p) { return SeenOnAll(views, p, kBalloonRadius + kSeenMargin); };
   runner.SetRecordPath(true);
 
   std::vector<LaunchResult> flights;
@@ -107,7 +113,7 @@ DesignReport DesignMap(LevelRunner& runner, const std::filesystem::path& content
       sinceLast += step;
       Vec2 p = Xy(path[i]);
       if (sinceLast < spacing) continue;
-      if ((path[i] - rest).Magnitude() < kRestClearance || !InsideView(p, view, kViewMargin) ||
+      if ((path[i] - rest).Magnitude() < kRestClearance || !InsideView(p, view, kViewMargin) || !seen(p) ||
           NearestWall(layout, p) < kWallClearance)
         continue;
       bool crowded = false;
@@ -147,7 +153,7 @@ DesignReport DesignMap(LevelRunner& runner, const std::filesystem::path& content
   for (int i = 0; i < 40; ++i)
     for (int j = 0; j < 80; ++j) {
       Vec2 p(view.x + 0.45f + i * 0.25f, view.y + 0.45f + j * 0.25f);
-      if (!InsideView(p, view, 0.45f) || NearestWall(layout, p) < 0.45f) continue;
+      if (!InsideView(p, view, 0.45f) || !seen(p) || NearestWall(layout, p) < 0.45f) continue;
       bool clear = (Xy(rest) - p).Magnitude() > kRestClearance + 0.3f;
       for (const Box& b : layout.wind) clear = clear && b.Distance(p) > 0.3f;
       for (const Box& b : layout.velocity) clear = clear && b.Distance(p) > 0.3f;

@@ -107,7 +107,7 @@ std::string MapJson(const Layout& l, const std::vector<Vec2>& balloons) {
   std::ostringstream o;
   std::vector<int> t = Thresholds(l.map - 1);
   o << "// Map" << l.map << ": written by quillo-levels --design from content/Levels/layouts.json.\n"
-    << "// " << balloons.size() << " balloons; stars at " << t[0] << ", " << t[1] << " and exactly " << t[2]
+    << "// " << balloons.size() << " balloons; stars at " << t[0] << ", " << t[1] << " and at least " << t[2]
     << " popped.\n{\n  \"name\": \"Map" << l.map << "\",\n  \"children\": [\n"
     << "    {\"name\": \"SawTooth\", \"position\": " << Triple(l.saw.x, l.saw.y, 0)
     << ", \"scale\": " << Triple(l.sawScale, l.sawScale, l.sawScale) << "},\n"

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "app/engine_setup.h"
 #include "engine/core/app_paths.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
@@ -17,6 +16,8 @@
 #include "game/play/balloons_one_level.h"
 #include "game/play/saw_ctl_handler.h"
 #include "game/play/saw_tooth.h"
+#include "engine/setup/setup.h"
+#include "game/game_components.h"
 
 namespace quillo::levels {
 namespace fs = std::filesystem;
@@ -69,11 +70,12 @@ LevelRunner::LevelRunner(RunnerOptions options) : options_(std::move(options)), 
   engine::AppPaths::Get().SetDataFolder(dataDir_.string());
   if (!engine::SettingsStore::Get().Open((dataDir_ / "settings.db").string())) return;
 
-  RegisterEngineComponents();
+  engine::RegisterStandardComponents();
+  proQuillo::RegisterGameComponents();
   engine_ = std::make_unique<engine::Engine>();
   engine_->SetClock(std::make_unique<engine::FixedClock>(kFrame));
   engine_->GetTemplates().SetContentRoot(options_.content);
-  AddServers(*engine_, {.window = false, .sound = false});
+  engine::AddStandardServers(*engine_, {.window = false, .sound = false});
   if (!engine_->LoadSceneNow("MainScene")) return;
   Frame();  // the entry component starts the game
   engine_->SetTargetFrameRate(0);  // no waiting between frames: simulated time only
@@ -153,6 +155,7 @@ LaunchResult LevelRunner::Play(int mapIndex, const Launch& launch, std::uint32_t
       hold = Hold::Done;
       r.longPressFrame = static_cast<int>(r.path.size()) - 1;
     }
+    if (options_.beforeFlightFrame) options_.beforeFlightFrame();
     Frame();
     t += kFrame;
     Vec3 pos = saw.m_tran->GetPosition();
@@ -162,21 +165,15 @@ LaunchResult LevelRunner::Play(int mapIndex, const Launch& launch, std::uint32_t
     int star = static_cast<int>(hub.BH->GetCurStarLevel());
     if (star > r.bestStars) r.bestStars = star;
     r.stars = star;
-    if (star == 3) {
-      r.end = LevelEnd::ThreeStars;
-      break;
-    }
-    if (saw.m_curState == SawToothState::Stop) {
-      r.end = LevelEnd::OutOfView;
-      break;
-    }
     still = saw.m_rig->GetVelocity().Magnitude() < kRestSpeed ? still + kFrame : 0;
-    if (still >= kRestSeconds) {
-      r.end = LevelEnd::AtRest;
-      break;
-    }
-    if (t >= options_.maxSeconds) {
-      r.end = LevelEnd::TimedOut;
+    std::optional<LevelEnd> end;
+    if (star == 3) end = LevelEnd::ThreeStars;
+    else if (saw.m_curState == SawToothState::Stop) end = LevelEnd::OutOfView;
+    else if (still >= kRestSeconds) end = LevelEnd::AtRest;
+    else if (t >= options_.maxSeconds) end = LevelEnd::TimedOut;
+    if (options_.afterFlightFrame) options_.afterFlightFrame(end.has_value());
+    if (end) {
+      r.end = *end;
       break;
     }
   }

@@ -10,6 +10,7 @@
 // as the player sees it, when the saw comes to rest (or keeps flying) inside the view.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ struct Launch {
 };
 
 enum class LevelEnd {
-  ThreeStars,  // the third threshold was met exactly and the saw stopped
+  ThreeStars,  // the third threshold was reached and the saw stopped
   OutOfView,   // the saw left the view; the level ends by its star level
   AtRest,      // the saw stopped moving inside the view: the player is stuck
   TimedOut,    // still flying inside the view after the time limit: stuck as well
@@ -56,6 +57,10 @@ struct RunnerOptions {
   std::filesystem::path content;  // the content folder (holds Resources/ and Scenes/)
   float maxSeconds = 20;          // a flight still in view after this is stuck
   bool recordPath = false;
+  // Called just before and just after each frame of a flight (from the release to the
+  // level's end), for benchmarks that look inside frames; last: the frame ended the level.
+  std::function<void()> beforeFlightFrame;
+  std::function<void(bool last)> afterFlightFrame;
 };
 
 class LevelRunner {
@@ -74,6 +79,10 @@ class LevelRunner {
   // Simulated seconds run so far (frames times the frame time).
   double SimulatedSeconds() const { return simulated_; }
   void SetRecordPath(bool on) { options_.recordPath = on; }
+  // Runs frames with nothing pressed (lets the UI lay itself out).
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
   // The view's corners at z = 0 for the map last played (left, bottom, right, top).
   engine::Vec4 View() const { return view_; }
   engine::Vec3 RestPosition() const { return rest_; }

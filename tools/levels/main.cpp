@@ -1,6 +1,8 @@
 // quillo-levels: plays the game's maps headless through the real game to prove them winnable.
-//   --check                   search throws on every map; exit 1 when a map has no three-star
-//                             throw that holds for at least 3 of 5 seeds
+//   --check                   search throws on every map and print the shares that win one and
+//                             three stars; exit 1 when a map has no three-star throw that holds
+//                             for 5 of 5 seeds, a throw that leaves the saw stuck, or a balloon
+//                             a player cannot see (off screen or under the in-level panel)
 //   --check --designed-only   replay only each map's designed throw (fast; what CTest runs)
 //   --play MAP --pull X,Y [--long-press T] [--seed S]
 //                             replay one throw and print the star level and the pops
@@ -17,6 +19,7 @@
 #include "tools/levels/level_design.h"
 #include "tools/levels/level_layout.h"
 #include "tools/levels/level_runner.h"
+#include "tools/levels/level_view.h"
 
 using namespace quillo::levels;
 
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
   unsigned seed = kSeeds[0];
   std::string pullText, content = DefaultContent().string(), layouts;
   std::optional<float> longPress;
-  app.add_flag("--check", check, "Search throws on every map and check three stars hold over 5 seeds");
+  app.add_flag("--check", check, "Search throws on every map, print how many win one and three stars, check three stars hold over 5 seeds");
   app.add_flag("--designed-only", designedOnly, "With --check: replay only each map's designed throw");
   app.add_option("--play", play, "Replay one throw on this map (1..28)")->check(CLI::Range(1, 28));
   app.add_option("--pull", pullText, "Where the saw is dragged to, world units from rest: X,Y");
@@ -110,9 +113,10 @@ int main(int argc, char** argv) {
     std::optional<Launch> designed;
     if (auto it = byMap.find(map); it != byMap.end()) designed = it->second.launch;
     MapCheck c = CheckMap(runner, map - 1, designed, options);
-    std::printf("%s\n", FormatCheck(c).c_str());
+    std::vector<HiddenBalloon> hidden = HiddenBalloons(runner, map - 1);
+    std::printf("%s%s\n%s", FormatCheck(c).c_str(), hidden.empty() ? "" : "  HIDDEN BALLOONS", FormatHidden(hidden).c_str());
     std::fflush(stdout);
-    if (!c.Passes()) ++failed;
+    if (!c.Passes() || !hidden.empty()) ++failed;
   }
   std::printf("%d of %d maps pass\n", (onlyMap ? 1 : 28) - failed, onlyMap ? 1 : 28);
   return failed ? 1 : 0;

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -97,14 +99,21 @@ int main(int argc, char** argv) {
       std::cerr << "quillo-rankd: cannot listen on " << host << ":" << port << "\n";
       return 1;
     }
+    // A stop that comes before the listen loop has started would be lost (the server only stops
+    // a running loop), so the stopper repeats it until the loop has ended.
+    std::atomic<bool> listenEnded{false};
     std::thread stopper([&] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
-      server.Stop();
+      while (!listenEnded) {
+        server.Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
     });
     std::cout << "quillo-rankd listening on http://" << host << ":" << bound << " (store: "
               << (database.empty() ? "sqlite " + dbPath : std::string("postgresql")) << ")" << std::endl;
     server.Listen();
+    listenEnded = true;
     ::kill(::getpid(), SIGTERM);  // lets the stopper return if Listen ended on its own
     stopper.join();
   } catch (const std::exception& e) {

@@ -78,8 +78,16 @@ std::string RankdProcess::Url(const std::string& path) const {
 int RankdProcess::Stop() {
   if (pid_ < 0) return -1;
   ::kill(pid_, SIGTERM);
+  // A server that does not stop within its grace time is killed, so a test fails instead of
+  // hanging; the status then reads as -1.
   int status = 0;
-  ::waitpid(pid_, &status, 0);
+  pid_t done = 0;
+  for (int waited = 0; (done = ::waitpid(pid_, &status, WNOHANG)) == 0 && waited < kStopGraceMs; waited += 10)
+    ::usleep(10 * 1000);
+  if (done == 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+  }
   pid_ = -1;
   port_ = 0;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -21,8 +21,10 @@ class RankdProcess {
   const std::string& Error() const { return error_; }
   int Port() const { return port_; }
   std::string Url(const std::string& path = "") const;
-  // SIGTERM and wait; the exit status (-1 when it was not running).
+  // SIGTERM and wait; the exit status (-1 when it was not running, or did not stop within
+  // kStopGraceMs and was killed).
   int Stop();
+  static constexpr int kStopGraceMs = 10000;
 
   // Runs quillo-rankd to its end (for one-shot commands); the exit status and its output.
   static int Run(const std::vector<std::string>& args, std::string& output);

@@ -1,5 +1,6 @@
 #include "platform/host/desktop/ad_boxes.h"
 
+#include "engine/locale/locale.h"
 #include "platform/host/const.h"
 #include "platform/host/desktop/host_ui.h"
 
@@ -65,7 +66,9 @@ bool AdBoxes::BannerShowing() const { return banner_ && banner_->ActiveSelf(); }
 void AdBoxes::ShowInterstitial(float seconds, bool native) {
   if (!interstitial_) return;
   if (interstitialLabel_)
-    interstitialLabel_->SetText(std::string(native ? "原生插屏广告" : "插屏广告") + "  " + Const::Instance().Interstitial());
+    // The ad's name is put together here, so it is translated here; the label shows it as set.
+    interstitialLabel_->SetText(engine::Locale::Get().Translate(native ? "原生插屏广告" : "插屏广告") + "  " +
+                                Const::Instance().Interstitial());
   interstitialLeft_ = seconds;
   interstitial_->SetActive(true);
 }

@@ -32,6 +32,38 @@ TEST(Hierarchy, WorldPlacementFollowsParentRotationAndScale) {
   ExpectNear(child->GetTransform().GetLocalPosition(), {0, 2, 0});
 }
 
+// World placements are kept between reads; every way an ancestor's placement can change
+// must show in the next read.
+TEST(Hierarchy, WorldPlacementReadAgainFollowsEveryChangeAbove) {
+  Harness h;
+  SceneObject* top = h.Scene().CreateObject("top");
+  SceneObject* mid = h.Scene().CreateObject("mid", &top->GetTransform());
+  SceneObject* leaf = h.Scene().CreateObject("leaf", &mid->GetTransform());
+  leaf->GetTransform().SetLocalPosition({1, 0, 0});
+  engine::Transform& t = leaf->GetTransform();
+  ExpectNear(t.GetPosition(), {1, 0, 0});
+  struct Case { const char* what; std::function<void()> change; Vec3 expect; };
+  SceneObject* other = h.Scene().CreateObject("other");
+  other->GetTransform().SetPosition({0, 10, 0});
+  const Case cases[] = {
+      {"the top moves", [&] { top->GetTransform().SetPosition({2, 0, 0}); }, {3, 0, 0}},
+      {"the middle turns", [&] { mid->GetTransform().SetLocalRotation(Quat::Euler(0, 0, 90)); }, {2, 1, 0}},
+      {"the top grows", [&] { top->GetTransform().SetLocalScale({2, 2, 2}); }, {2, 2, 0}},
+      {"the middle moves to another parent", [&] { mid->GetTransform().SetParent(&other->GetTransform(), false); }, {0, 11, 0}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    ExpectNear(t.GetPosition(), c.expect);
+    EXPECT_NEAR(t.LocalToWorld().MultiplyPoint3x4({}).y, c.expect.y, 1e-4f) << c.what;
+  }
+  // A tree handed to the scene under a parent stands where that parent puts it.
+  engine::ObjectTree tree;
+  tree.Add("adopted", nullptr)->GetTransform().SetLocalPosition({1, 0, 0});
+  ExpectNear(tree.Root()->GetTransform().TransformPoint({}), {1, 0, 0});
+  SceneObject* adopted = h.Scene().Adopt(std::move(tree), &other->GetTransform());
+  ExpectNear(adopted->GetTransform().TransformPoint({}), {1, 10, 0});
+}
+
 TEST(Hierarchy, ReparentingKeepsOrResetsWorldPlacement) {
   Harness h;
   SceneObject* a = h.Scene().CreateObject("a");

@@ -98,5 +98,34 @@ TEST_F(Lifecycle, DisabledComponentGetsNoTicks) {
   EXPECT_TRUE(std::find(Journal().begin(), Journal().end(), "probe.frame") != Journal().end());
 }
 
+// A frame hook only, on a type of its own and on a type derived from it; and a type with none.
+class FrameOnly : public engine::Component {
+ public:
+  std::string label;
+
+ protected:
+  void OnFrame() override { Journal().push_back(label); }
+};
+class DerivedFrameOnly : public FrameOnly {};
+class Hookless : public engine::Component {};
+
+TEST_F(Lifecycle, OnlyTypesWithAHookTickAndTheyKeepTheirOrderAsOthersDropOut) {
+  auto ticker = [&](FrameOnly* t, const char* label) { t->label = label; };
+  auto quiet = [&](const char* name) { h.Scene().CreateObject(name)->AddComponent<Hookless>(); };
+  // Hookless components before, between and after the tickers, some made after the scene has
+  // learned that their type has no hooks.
+  quiet("q0");
+  ticker(h.Scene().CreateObject("a")->AddComponent<FrameOnly>(), "a");
+  quiet("q1");
+  ticker(h.Scene().CreateObject("b")->AddComponent<DerivedFrameOnly>(), "b");
+  h.Frames(1);
+  quiet("q2");
+  ticker(h.Scene().CreateObject("c")->AddComponent<FrameOnly>(), "c");
+  quiet("q3");
+  Journal().clear();
+  h.Frames(3);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "b", "c"}));
+}
+
 }  // namespace
 }  // namespace quillo::test

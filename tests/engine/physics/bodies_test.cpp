@@ -7,6 +7,8 @@
 namespace quillo::test {
 namespace {
 
+using engine::SceneObject;
+
 using engine::ForceMode;
 using engine::Rigidbody;
 
@@ -196,6 +198,33 @@ TEST_F(PhysicsTest, InstantiatedCopyOfABodyHasItsOwnBodyAndTheTemplateStaysOutOf
   ASSERT_TRUE(engine::Physics::Raycast({3, 0.2f, -5}, {0, 0, 1}, 10, hit));
   EXPECT_EQ(hit.collider->GetObject().GetName(), "SawTooth(Clone)(Clone)");
   EXPECT_NEAR(hit.distance, 5 - 0.25f, 1e-3f);
+}
+
+// A kinematic body with only a trigger (a preview dot) is moved by its transform; once it
+// gains a solid collider it pushes a ball as any kinematic body does, and its trigger stays.
+TEST_F(PhysicsTest, KinematicBodyOfATriggerOnlyTakesUpASolidColliderWhenItGetsOne) {
+  SceneObject* mover = h.Scene().CreateObject("Mover");
+  mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  auto* trigger = mover->AddComponent<engine::SphereCollider>();
+  trigger->SetRadius(0.3f);
+  trigger->SetIsTrigger(true);
+  Wall({0, 2, 0}, {4, 0.2f, 2});
+  mover->GetTransform().SetPosition({0, 2, 0});
+  auto* rec = mover->AddComponent<Recorder>();
+  Steps(1);
+  EXPECT_EQ(rec->Story(), (std::vector<std::string>{"TriggerEnter Wall"}));
+
+  Rigidbody* ball = Ball("Ball", {2, 0, 0}, 0.25f);
+  SceneObject* solid = h.Scene().CreateObject("Solid", &mover->GetTransform());
+  solid->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  mover->GetTransform().SetPosition({0, 0, 0});
+  Steps(1);
+  for (int i = 0; i < 40; ++i) {  // the solid part reaches the ball at x = 1.25
+    mover->GetTransform().SetPosition({0.05f * static_cast<float>(i + 1), 0, 0});
+    Steps(1);
+  }
+  EXPECT_GT(ball->GetTransform().GetPosition().x, 2.1f) << "the solid part pushed the ball";
+  EXPECT_TRUE(trigger->IsInWorld());
 }
 
 }  // namespace

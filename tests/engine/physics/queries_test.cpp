@@ -61,6 +61,7 @@ TEST_F(PhysicsTest, RayCastSeesObjectsWhereTheyAreNowAndNotWhenInactive) {
   box->SetActive(true);
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 100, hit)) << "no direction, no ray";
+
 }
 
 TEST_F(PhysicsTest, RayCastOnABodyOfSeveralCollidersNamesThePartItHit) {

@@ -78,6 +78,9 @@ TEST_F(PhysicsTest, PairsMeetOnlyWhenSomethingCanMove) {
       {StaticTrigger, DynamicSolid, "TriggerEnter B"},
       {KinematicSolid, StaticSolid, ""},
       {KinematicSolid, DynamicSolid, "CollisionEnter B"},
+      {KinematicTrigger, KinematicTrigger, ""},  // two preview dots
+      {KinematicTrigger, KinematicSolid, ""},
+      {KinematicTrigger, DynamicSolid, "TriggerEnter B"},
   };
   auto make = [&](const std::string& name, Kind kind, Vec3 at) {
     SceneObject* o = h.Scene().CreateObject(name);
@@ -110,6 +113,97 @@ TEST_F(PhysicsTest, PairsMeetOnlyWhenSomethingCanMove) {
   }
 }
 
+// Trigger pairs of convex shapes are tested for overlap by the world itself; a body of
+// several colliders is tested part by part, and a triangle mesh goes through Bullet's contacts.
+TEST_F(PhysicsTest, TriggerOverlapNamesThePartOfABodyThatTouchesAndWorksOnTriangleMeshes) {
+  SceneObject* zone = Box("Zone", {1.5f, 0, 0}, {1, 1, 1}, true);  // x from 1 to 2
+  auto* zoneRec = zone->AddComponent<Recorder>();
+  SceneObject* body = h.Scene().CreateObject("Body");
+  body->AddComponent<Rigidbody>()->SetUseGravity(false);
+  for (float x : {-0.6f, 0.6f}) {
+    SceneObject* part = h.Scene().CreateObject(x < 0 ? "Left" : "Right", &body->GetTransform());
+    part->GetTransform().SetLocalPosition({x, 0, 0});
+    part->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+  }
+  Steps(1);
+  EXPECT_TRUE(zoneRec->entries.empty()) << "the right part ends at 0.85";
+  body->GetTransform().SetPosition({0.5f, 0, 0});  // the right part now spans 0.85 .. 1.35
+  Steps(1);
+  EXPECT_EQ(zoneRec->Story(), (std::vector<std::string>{"TriggerEnter Right"}));
+  body->GetTransform().SetPosition({0.145f, 0, 0});  // 0.005 short of the zone: still touching
+  Steps(1);
+  EXPECT_EQ(zoneRec->entries.back().what, "TriggerStay Right");
+  body->GetTransform().SetPosition({0.13f, 0, 0});  // 0.02 short
+  Steps(1);
+  EXPECT_EQ(zoneRec->entries.back().what, "TriggerExit Right");
+
+  SceneObject* mesh = h.Scene().CreateObject("Mesh");
+  mesh->GetTransform().SetPosition({0, 5, 0});
+  mesh->AddComponent<engine::MeshCollider>()->SetMesh({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1, 2});
+  SceneObject* dot = h.Scene().CreateObject("Dot");
+  dot->GetTransform().SetPosition({0, 5, 0.05f});
+  dot->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  auto* sphere = dot->AddComponent<engine::SphereCollider>();
+  sphere->SetRadius(0.1f);
+  sphere->SetIsTrigger(true);
+  auto* dotRec = dot->AddComponent<Recorder>();
+  Steps(2);
+  dot->GetTransform().SetPosition({0, 5, 1});
+  Steps(1);
+  EXPECT_EQ(dotRec->Story(), (std::vector<std::string>{"TriggerEnter Mesh", "TriggerStay Mesh", "TriggerExit Mesh"}));
+}
+
+// Adds a recorder to its own object when it first hears of an overlap.
+class Grower : public engine::Component, public engine::TriggerListener {
+ public:
+  Recorder* grown = nullptr;
+  void OnTriggerEnter(engine::Collider&) override {
+    if (!grown) grown = GetObject().AddComponent<Recorder>();
+  }
+};
+
+TEST_F(PhysicsTest, ListenersAddedBeforeOrDuringADeliveryHearIt) {
+  SceneObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto* grower = zone->AddComponent<Grower>();
+  Rigidbody* ball = Ball("Saw", {0, 0, 0}, 0.25f);
+  Steps(1);
+  ASSERT_TRUE(grower->grown);
+  EXPECT_EQ(grower->grown->Story(), (std::vector<std::string>{"TriggerEnter Saw"})) << "added during the enter, after the grower";
+  auto* late = zone->AddComponent<Recorder>();
+  Steps(1);
+  EXPECT_EQ(late->Story(), (std::vector<std::string>{"TriggerStay Saw"}));
+  h.Scene().Destroy(late);
+  Steps(1);
+  ball->GetObject().SetActive(false);
+  EXPECT_EQ(grower->grown->Story(), (std::vector<std::string>{"TriggerEnter Saw", "TriggerStay Saw x2", "TriggerExit Saw"}));
+}
+
+// On touching "Left" it takes "Right" out of the world, whose exit arrives during the call.
+class Remover : public engine::Component, public engine::CollisionListener {
+ public:
+  std::vector<std::string> heard;
+  engine::SceneObject* right = nullptr;
+  void OnCollisionEnter(const engine::Collision& c) override {
+    heard.push_back("enter " + c.collider->GetName());
+    if (c.collider->GetName() != "Left") return;
+    right->SetActive(false);
+    heard.push_back("still " + c.collider->GetName() + " " + std::to_string(c.contactCount() > 0));
+  }
+  void OnCollisionExit(const engine::Collision& c) override { heard.push_back("exit " + c.collider->GetName()); }
+};
+
+TEST_F(PhysicsTest, ACollisionRecordStaysWholeWhileAListenerMakesAnotherOneArrive) {
+  SceneObject* left = Box("Left", {-0.55f, 0, 0}, {0.1f, 2, 2});
+  SceneObject* right = Box("Right", {0.55f, 0, 0}, {0.1f, 2, 2});
+  Rigidbody* ball = Ball("Ball", {0, 0, 0}, 0.5f);
+  auto* remover = ball->GetObject().AddComponent<Remover>();
+  remover->right = right;
+  Steps(1);
+  // Right's pair comes first in this step; its exit arrives inside Left's enter.
+  EXPECT_EQ(remover->heard, (std::vector<std::string>{"enter Right", "enter Left", "exit Right", "still Left 1"}));
+  h.Scene().Destroy(left);
+}
+
 TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughAndHearNothing) {
   SceneObject* floor = Wall({0, -0.5f, 0}, {10, 1, 10});
   floor->SetLayer(9);
@@ -132,6 +226,21 @@ TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughAndHearNothing) {
   EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.25f, 0.02f);
   EXPECT_EQ(rec->Count("TriggerEnter Zone"), 1);
   EXPECT_EQ(rec->Count("CollisionEnter Wall"), 1);
+
+  // A layer change alone, with nothing moving in the world, parts a resting pair.
+  engine::Physics::IgnoreLayerCollision(8, 9);
+  SceneObject* dot = h.Scene().CreateObject("Dot");
+  dot->GetTransform().SetPosition({0, 2, 0});
+  dot->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  auto* sphere = dot->AddComponent<engine::SphereCollider>();
+  sphere->SetRadius(0.1f);
+  sphere->SetIsTrigger(true);
+  auto* dotRec = dot->AddComponent<Recorder>();
+  Steps(2);
+  dot->SetLayer(8);
+  Steps(1);
+  EXPECT_EQ(dotRec->Story(), (std::vector<std::string>{"TriggerEnter Zone", "TriggerStay Zone", "TriggerExit Zone"}));
+  engine::Physics::IgnoreLayerCollision(8, 9, false);
 }
 
 TEST_F(PhysicsTest, CollisionRecordHoldsTheWallAndContactPointsOnItsFace) {

@@ -27,7 +27,7 @@ class WindowShot : public ::testing::Test {
     engine::RegisterRenderComponents();
     engine::Material::ClearCache();
     h.UseContent(std::string(QUILLO_TEST_FIXTURES) + "/content");
-    window = &h.Engine().AddServer<engine::Window>(engine::WindowOptions{.width = 540, .height = 1124});
+    window = &h.Engine().AddServer<engine::Window>(engine::WindowOptions{.width = 540, .height = 1124, .fitToDisplay = false});
     ASSERT_TRUE(window->IsOpen());
     ASSERT_TRUE(h.Engine().LoadSceneNow("Shapes"));
   }
@@ -38,6 +38,20 @@ class WindowShot : public ::testing::Test {
   Harness h;
   engine::Window* window = nullptr;
 };
+
+TEST(WindowSize, TheWindowTakesAtMostNineTenthsOfTheUsableDisplayKeepingItsShape) {
+  struct Case {
+    engine::WindowSize usable, expected;
+  };
+  for (const Case& c : {Case{{1920, 1040}, {449, 936}},    // a 1080-line display less its panel
+                        Case{{1280, 1400}, {540, 1124}},   // it fits: the asked size
+                        Case{{400, 2000}, {360, 749}},     // a narrow display limits the width
+                        Case{{0, 0}, {540, 1124}}}) {      // no display size known
+    engine::WindowSize got = engine::FitToDisplay({540, 1124}, c.usable);
+    EXPECT_EQ(got.width, c.expected.width) << c.usable.width << "x" << c.usable.height;
+    EXPECT_EQ(got.height, c.expected.height) << c.usable.width << "x" << c.usable.height;
+  }
+}
 
 TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   h.Frames(3);
@@ -55,6 +69,8 @@ TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   EXPECT_TRUE(Near(shot->GetPixel(535, 1119), background));
   Color red = At(*shot, ScreenOf("RedCube"));
   EXPECT_TRUE(Near(red, Color(1, 0, 0))) << Describe(red);
+  Color mark = At(*shot, ScreenOf("Mark"));
+  EXPECT_TRUE(Near(mark, Color(0, 0, 1))) << "an overlay mark inside the cube shows over it: " << Describe(mark);
   Color green = At(*shot, ScreenOf("GreenBall"));
   EXPECT_TRUE(Near(green, Color(0, 1, 0))) << Describe(green);
   Color saw = At(*shot, ScreenOf("Saw"));
@@ -65,6 +81,53 @@ TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   EXPECT_TRUE(Near(glass, blend, 0.03f)) << Describe(glass);
   // The broken object was logged and drawn as nothing; the frame went on.
   EXPECT_TRUE(h.Logged("NotJson.mesh"));
+}
+
+// Renderers of one mesh and texture are drawn in one call, each in its own place and colour;
+// what the camera cannot see is left out.
+TEST_F(WindowShot, ManySpheresOfOneMeshDrawInOneCallEachInItsColourAndWhatIsOffScreenIsNotDrawn) {
+  engine::SceneObject* cam = h.Scene().Find("Main Camera");
+  ASSERT_TRUE(cam);
+  for (engine::SceneObject* r : h.Scene().Roots())
+    if (r != cam) r->SetActive(false);
+  const Color colours[] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1), Color(1, 1, 0)};
+  std::vector<engine::SceneObject*> balls;
+  for (int i = 0; i < 4; ++i) {
+    engine::SceneObject* o = h.Scene().CreateObject("Ball" + std::to_string(i));
+    o->GetTransform().SetPosition({-1.5f + static_cast<float>(i), 0, 0});
+    o->GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->meshName = "Sphere";
+    r->GetMaterial()->color = colours[i];
+    r->GetMaterial()->lit = false;
+    balls.push_back(o);
+  }
+  // Off the screen: not drawn at all.
+  engine::SceneObject* away = h.Scene().CreateObject("Away");
+  away->GetTransform().SetPosition({50, 0, 0});
+  away->AddComponent<engine::MeshRenderer>()->meshName = "Cube";
+  h.Frames(2);
+  EXPECT_EQ(window->LastFrameTimes().drawCalls, 1);
+  // A small sphere is drawn coarser, in a call of its own, where it stands.
+  engine::SceneObject* dot = h.Scene().CreateObject("Dot");
+  dot->GetTransform().SetPosition({0, 1.5f, 0});
+  dot->GetTransform().SetLocalScale({0.12f, 0.12f, 0.12f});
+  auto* dotRenderer = dot->AddComponent<engine::MeshRenderer>();
+  dotRenderer->meshName = "Sphere";
+  dotRenderer->GetMaterial()->color = Color(1, 0, 1);
+  dotRenderer->GetMaterial()->lit = false;
+  h.Frames(2);
+  EXPECT_EQ(window->LastFrameTimes().drawCalls, 2);
+  std::string file = (h.DataDir() / "balls.png").string();
+  ASSERT_TRUE(window->Screenshot(file));
+  auto shot = engine::Texture::LoadPng(file);
+  ASSERT_TRUE(shot);
+  for (int i = 0; i < 4; ++i) {
+    Color c = At(*shot, engine::Camera::Main()->WorldToScreenPoint(balls[static_cast<size_t>(i)]->GetTransform().GetPosition()));
+    EXPECT_TRUE(Near(c, colours[i])) << "ball " << i << " " << Describe(c);
+  }
+  Color d = At(*shot, engine::Camera::Main()->WorldToScreenPoint(dot->GetTransform().GetPosition()));
+  EXPECT_TRUE(Near(d, Color(1, 0, 1))) << Describe(d);
 }
 
 TEST_F(WindowShot, OverlayDrawsOverTheSceneInOrderAndClips) {

@@ -156,6 +156,8 @@ TEST_F(LayoutTest, QuadsAndHitsFollowEveryChangeBetweenFrames) {
       {"and enabled", [&] { mark->SetEnabled(true); }, Vec2{200, 500}},
       {"the canvas is disabled", [&] { c->SetEnabled(false); }, std::nullopt},
       {"and enabled", [&] { c->SetEnabled(true); }, Vec2{200, 500}},
+      {"the canvas's object is switched off", [&] { canvas->SetActive(false); }, std::nullopt},
+      {"and on again", [&] { canvas->SetActive(true); }, Vec2{200, 500}},
       {"the screen turns wider", [&] { engine::Screen::SetSize(1080, 1124); }, Vec2{200, 500}},
   };
   Vec2 last = {-200, -100};
@@ -181,6 +183,13 @@ TEST_F(LayoutTest, QuadsAndHitsFollowEveryChangeBetweenFrames) {
   veil->GetRectTransform()->SetAnchoredPosition({220, 520});
   EXPECT_EQ(hitAt({220, 520}), &veil->GetObject());
   front->GetComponent<engine::Canvas>()->sortOrder = -1;
+  EXPECT_EQ(hitAt({220, 520}), &patch->GetObject());
+  // A canvas made now on top covers at once; destroyed, it is gone.
+  engine::SceneObject* top = MakeCanvas("Top", 7);
+  engine::Image* cover = ImageAt("Cover", top, {100, 100}, {220, 520});
+  EXPECT_EQ(hitAt({220, 520}), &cover->GetObject());
+  h.Scene().Destroy(top);
+  h.Frames(1);
   EXPECT_EQ(hitAt({220, 520}), &patch->GetObject());
 }
 

@@ -1,3 +1,8 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/app_paths.h"
+#include "engine/locale/locale.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -107,6 +112,31 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheRectangle) {
         break;
     }
   }
+}
+
+TEST_F(TextTest, LabelsShowTheirTextInTheInterfaceLanguageFromTheNextFrame) {
+  ASSERT_NE(engine::Font::Default(), nullptr);
+  const auto folder = h.DataDir() / "content";
+  std::filesystem::create_directories(folder / "Locale");
+  std::ofstream(folder / "Locale" / "en.po") << "msgid \"设置\"\nmsgstr \"Settings\"\n";
+  engine::AppPaths::Get().SetContentRoot(folder.string());
+  engine::Text* shown = Label("设置", {600, 100}, 40);
+  engine::Text* name = Label("设置", {600, 100}, 40);
+  name->localize = false;
+  h.Frames(1);
+  EXPECT_EQ(ui->Quads().size(), 4u) << "two Chinese glyphs each";
+
+  ASSERT_TRUE(engine::Locale::Get().SetLanguage("en"));
+  h.Frames(1);
+  EXPECT_EQ(ui->Quads().size(), 8u + 2u) << "\"Settings\" and the label kept as set";
+  EXPECT_EQ(shown->GetText(), "设置") << "the label keeps its source text";
+  EXPECT_EQ(shown->GetShownText(), "Settings");
+  EXPECT_EQ(name->GetShownText(), "设置");
+
+  engine::Locale::Get().SetLanguage(engine::Locale::kSourceLanguage);
+  engine::AppPaths::Get().SetContentRoot("");
+  h.Frames(1);
+  EXPECT_EQ(ui->Quads().size(), 4u);
 }
 
 TEST(Utf8, BrokenBytesBecomeReplacementCharacters) {

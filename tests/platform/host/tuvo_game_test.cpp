@@ -91,7 +91,7 @@ class TuvoGameTest : public ::testing::Test {
   quillo::test::Harness h;
 };
 
-TEST_F(TuvoGameTest, WithoutBridgeEachOperationLogsOneLineAndReturnsTheDefault) {
+TEST_F(TuvoGameTest, WithoutBridgeEachKindOfOperationLogsOneLineAndReturnsTheDefault) {
   struct Case {
     const char* name;
     std::function<void()> call;
@@ -133,12 +133,20 @@ TEST_F(TuvoGameTest, WithoutBridgeEachOperationLogsOneLineAndReturnsTheDefault) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    TuvoGame().SetMono(nullptr);  // every kind is said afresh
     h.ClearLogs();
     c.call();
     ASSERT_EQ(h.Logs().size(), 1u);
     EXPECT_EQ(h.Logs()[0].message, c.message);
     EXPECT_EQ(h.Logs()[0].level, LogLevel::Log);
+    c.call();
+    EXPECT_EQ(h.Logs().size(), 1u) << "a repeat of the same kind says nothing more";
   }
+  // Kinds are told apart by their line: the second operation of a kind already said stays quiet.
+  h.ClearLogs();
+  TuvoGame::OpenAdInters();
+  TuvoGame::OpenAdSplash();
+  EXPECT_EQ(h.Logs().size(), 1u);
   EXPECT_FALSE(readyAnswer);
   EXPECT_FALSE(bannerAnswer);
   EXPECT_EQ(platformAnswer, "");

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <set>
 
-#include "app/engine_setup.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
 #include "engine/render/particles.h"
 #include "game/play/star_level.h"
 #include "harness.h"
 #include "tools/levels/level_layout.h"
+#include "engine/setup/setup.h"
+#include "game/game_components.h"
 
 namespace quillo::levels {
 namespace {
@@ -19,7 +20,8 @@ namespace {
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterEngineComponents();
+    engine::RegisterStandardComponents();
+    proQuillo::RegisterGameComponents();
     h.UseContent(QUILLO_CONTENT_DIR);
   }
   test::Harness h;
@@ -71,7 +73,7 @@ TEST_F(ContentTest, EveryMapKeepsTheTemplateContractAndHoldsItsThreeStarCount) {
     for (int i = 0; i < group->ChildCount(); ++i) {
       engine::Transform* mesh = group->GetChild(i)->Find("Mesh");
       ASSERT_TRUE(mesh);
-      auto* col = mesh->GetObject().GetComponent<engine::MeshCollider>();
+      auto* col = mesh->GetObject().GetComponent<engine::SphereCollider>();
       ASSERT_TRUE(col);
       EXPECT_TRUE(col->GetIsTrigger());
       EXPECT_FALSE(group->GetChild(i)->GetObject().GetComponentInChildren<engine::Rigidbody>());

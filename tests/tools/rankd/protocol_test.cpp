@@ -119,6 +119,15 @@ TEST_P(RankdProtocol, EveryInputIsCheckedWithACodeAndAMessage) {
   EXPECT_EQ(lastStatus_, 413);
 }
 
+TEST_P(RankdProtocol, AServerStoppedRightAfterItSaysItListensExitsCleanly) {
+  // The stop can come before the server's listen loop has begun; it must not be lost.
+  for (int i = 0; i < 10; ++i) {
+    auto server = std::make_unique<rankd::RankdProcess>(StoreFlags());
+    ASSERT_TRUE(server->Running()) << server->Error();
+    EXPECT_EQ(server->Stop(), 0) << "round " << i;
+  }
+}
+
 QUILLO_BOTH_STORES(RankdProtocol);
 
 }  // namespace

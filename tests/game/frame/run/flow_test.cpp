@@ -1,6 +1,8 @@
 // The panel flow of a run, row by row, on the real game scene: the lobby's store and settings,
 // the in-level buttons, three stars and the go button, a failure and the again button, the
 // first drag closing the guidance and the third level's hint.
+#include "engine/ui/text.h"
+#include "game/data/level_stars.h"
 #include "run_fixture.h"
 
 namespace quillo::test {
@@ -58,11 +60,22 @@ TEST_F(Flow, ThreeStarsOpenTheSuccessPanelAndGoBuildsTheNextLevelAndPays) {
   ReachLobby();
   Begin();
   EXPECT_TRUE(Open("PanelGuidance"));
+  auto count = [&] {
+    engine::SceneObject* o = h.Scene().Find(Path("PanelMain", "Head/Balloons/TxtCount"));
+    return o ? o->GetComponent<engine::Text>()->GetText() : std::string("none");
+  };
+  h.Frames(1);
+  EXPECT_EQ(count(), "0/14") << "the balloons to pop, from the first frame";
   Throw({-0.12f, -0.48f});  // Map1's checked throw
   EXPECT_FALSE(Open("PanelGuidance")) << "the first drag closes the guidance";
   FramesUntil([&] { return Saw().m_curState == SawToothState::Stop; }, 10);
   ASSERT_EQ(MainManager::Instance().BH->GetCurStarLevel(), proQuillo::StarLevel::Three);
+  EXPECT_EQ(proQuillo::LevelStars::Best(0), 3) << "the best stars of the level are kept";
   EXPECT_FALSE(Open("PanelSuccess"));
+  h.Frames(1);
+  const int popped = std::stoi(count());
+  EXPECT_GE(popped, 11) << count();
+  EXPECT_EQ(count(), std::to_string(popped) + "/14");
   host->calls.clear();
   h.Seconds(2.1f);
   ASSERT_TRUE(Open("PanelSuccess"));

@@ -2,8 +2,9 @@
 // its end, with the real scene, content, panels and physics.
 #include <fstream>
 
-#include "game/play/balloons_one_level.h"
+#include "engine/ui/text.h"
 #include "game/frame/main_mono.h"
+#include "game/play/balloons_one_level.h"
 #include "game/ui/panel_main.h"
 #include "game/ui/save_notice.h"
 #include "run_fixture.h"
@@ -32,6 +33,30 @@ TEST_F(GameRun, FreshInstallIsSeededAndTheLoadingPanelOpensTheLobby) {
   EXPECT_FALSE(Open("PanelLoading"));
   EXPECT_TRUE(Open("PanelEnter"));
   EXPECT_EQ(h.Count(engine::LogLevel::Error), 0) << h.Logs().back().message;
+}
+
+TEST_F(GameRun, TheLobbyShowsTheLevelBeginStartsAndAnyLevelReachedCanBeChosenWithItsBestStars) {
+  engine::SettingsStore::Get().SetInt("MaxRoundCount", 4);
+  engine::SettingsStore::Get().SetString("LevelStars", "3210");
+  ReachLobby(4);
+  auto shown = [&] {
+    engine::SceneObject* o = h.Scene().Find(Path("PanelEnter", "Progress"));
+    return o ? o->GetComponent<engine::Text>()->GetText() : std::string("none");
+  };
+  EXPECT_EQ(shown(), "第 5 关  ☆☆☆");
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnNext")));  // nothing beyond the highest reached
+  EXPECT_EQ(shown(), "第 5 关  ☆☆☆");
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnPrev")));
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnPrev")));
+  EXPECT_EQ(shown(), "第 3 关  ★☆☆");
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnPrev")));
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnPrev")));
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnPrev")));  // nothing before the first
+  EXPECT_EQ(shown(), "第 1 关  ★★★");
+  ASSERT_TRUE(h.Tap(Path("PanelEnter", "BtnNext")));
+  Begin();
+  EXPECT_EQ(MainManager::Instance().CH->CurLevel, 1);
+  EXPECT_NE(h.Scene().Find("GameGear/Map2(Clone)"), nullptr) << "the chosen level is built";
 }
 
 TEST_F(GameRun, FirstOneSecondTickComesOneSecondAfterStartUp) {

@@ -32,23 +32,40 @@ TEST_F(BalloonsTest, StarLevelsFollowThePoppedCountAndThreeStarsStopTheSaw) {
     std::vector<int> reported;
   };
   for (const Step& s : {Step{{-1.5f, 2, 0}, 3, {1}}, Step{{-0.5f, 2, 0}, 4, {1, 2}}, Step{{0.5f, 2, 0}, 5, {1, 2}},
-                        Step{{1.5f, 2, 0}, 6, {1, 2, 3}}, Step{{1.5f, 4, 0}, 7, {1, 2, 3, 2}}}) {
+                        Step{{1.5f, 2, 0}, 6, {1, 2, 3}}, Step{{1.5f, 4, 0}, 7, {1, 2, 3}}}) {
     SawTo(s.spot);
     EXPECT_EQ(Popped(), s.popped);
     EXPECT_EQ(services.stars, s.reported) << "after " << s.popped << " pops";
-    if (s.popped == 6) {
+    if (s.popped >= 6) {
       EXPECT_EQ(Saw().m_curState, SawToothState::Stop) << "three stars stop the saw";
       EXPECT_FALSE(Rig().GetUseGravity());
     }
   }
   EXPECT_EQ(std::count(services.sounds.begin(), services.sounds.end(), 0), 7) << "a pop sound for each balloon";
-  EXPECT_EQ(h.Count(engine::LogLevel::Log, "TuvoGame __Shock"), 7) << "a vibration for each balloon";
+  EXPECT_EQ(host->Count("Shock"), 7) << "a vibration for each balloon";
 
   // The replay shows every balloon again and forgets the stars, without telling anyone.
   hub.BH.RefreshCurLevel();
   EXPECT_EQ(Popped(), 0);
   EXPECT_EQ(hub.BH.GetCurStarLevel(), StarLevel::Default);
-  EXPECT_EQ(services.stars.size(), 4u);
+  EXPECT_EQ(services.stars.size(), 3u);
+}
+
+TEST_F(BalloonsTest, AStepThatPopsPastTheThirdThresholdEarnsThreeStars) {
+  BuildLevel(17);  // thresholds 3, 4, 6 of 7 balloons
+  auto popNext = [&](int n) {
+    for (auto& b : *Tracker().m_lisBall)
+      if (n > 0 && b->GetBSelfActive()) {
+        b->SetBSelfActive(false);
+        --n;
+      }
+    h.Frames(2);
+  };
+  popNext(5);
+  EXPECT_EQ(services.stars, std::vector<int>{2});
+  popNext(2);  // 5 -> 7 in one step
+  EXPECT_EQ(services.stars, (std::vector<int>{2, 3}));
+  EXPECT_EQ(Saw().m_curState, SawToothState::Stop);
 }
 
 TEST_F(BalloonsTest, SeveralPopsInOneStepAreCountedTogether) {

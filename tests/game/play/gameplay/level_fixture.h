@@ -13,6 +13,8 @@
 #include "game/play/saw_ctl_handler.h"
 #include "game/play/saw_tooth.h"
 #include "gameplay_fixture.h"
+#include "platform/host/tuvo_game.h"
+#include "recording_host.h"
 
 namespace proQuillo::test {
 
@@ -69,6 +71,8 @@ class LevelTest : public GameplayTest {
     h.Pointer();
     ASSERT_TRUE(h.Engine().LoadSceneNow("Gameplay"));
     h.Scene().CreateObject("Ticks")->AddComponent<HubTicks>();
+    host = h.Scene().CreateObject("Host")->AddComponent<quillo::test::RecordingHost>();
+    AndroidInvoke::TuvoGame().SetMono(host);
     DataManager::Instance().Init();
     MainManager::Instance().Init();
     hub.Init();
@@ -85,6 +89,7 @@ class LevelTest : public GameplayTest {
   }
 
   SawTooth& Saw() { return *hub.SC.m_sawTooth; }
+  quillo::test::RecordingHost* host = nullptr;  // the phone's host: vibrations, ads
   engine::Rigidbody& Rig() { return *Saw().m_rig; }
   engine::Vec3 SawPos() { return Saw().m_tran->GetPosition(); }
   // The screen pixel of a world point.

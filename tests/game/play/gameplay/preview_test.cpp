@@ -64,11 +64,14 @@ TEST_F(PreviewTest, DotsFollowTheFlightAndStopBeforeTheFirstWall) {
   EXPECT_EQ(Shown(), FirstShown(0));
   Touch(3, wall, true);
   EXPECT_TRUE(Path().m_listColIndex.empty());
+  auto dotCollider = [&] { return Path().m_listBall[3]->GetObject().GetComponent<engine::Collider>(); };
+  EXPECT_FALSE(dotCollider()->IsInWorld()) << "a closed preview's dots are out of the physics world";
 
   // The next level reopens the preview with every dot back at its rest place.
   BuildLevel(1);
   EXPECT_FALSE(Path().GetBCloseCol());
   for (auto& dot : Path().m_listBall) ExpectNear(dot->GetLocalPosition(), {1, 1, 1});
+  EXPECT_TRUE(dotCollider()->IsInWorld());
 }
 
 TEST(PathSphereBehavTest, TheIndexIsTheNumberInParentheses) {

@@ -12,7 +12,6 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-int ShockLines(const quillo::test::Harness& h) { return h.Count(engine::LogLevel::Log, "TuvoGame __Shock"); }
 
 TEST_F(LevelTest, APullFromAnywhereIsClampedAndTheReleaseLaunchesWithThreeTimesTheSquaredPull) {
   struct Case {
@@ -27,13 +26,13 @@ TEST_F(LevelTest, APullFromAnywhereIsClampedAndTheReleaseLaunchesWithThreeTimesT
     SCOPED_TRACE(testing::Message() << "drag " << c.drag.x << "," << c.drag.y);
     BuildLevel(0);
     const Vec3 rest = Saw().m_vecInitPos;
-    h.ClearLogs();
+    host->calls.clear();
     int f = h.Pointer().Frame() + 1;
     h.Pointer().Press(f, press).Drag(f + 1, f + 4, press + c.drag).Release(f + 6);
     h.Frames(5);
     ExpectNear(SawPos(), rest + c.pulledTo);
     EXPECT_EQ(Saw().m_curState, SawToothState::BeDrawing);
-    EXPECT_EQ(ShockLines(h), 1) << "the first drag after a level set-up vibrates once";
+    EXPECT_EQ(host->Count("Shock"), 1) << "the first drag after a level set-up vibrates once";
     h.Frames(2);  // the release
     if (c.launches) {
       Vec3 v = Rig().GetVelocity();

@@ -3,6 +3,7 @@
 #include "game/ui/panel_enter.h"
 #include "game/ui/panel_guidance.h"
 #include "game/ui/panel_loading.h"
+#include "game/ui/panel_setting.h"
 #include "panels_fixture.h"
 
 namespace proQuillo::paneltest {
@@ -32,14 +33,16 @@ TEST_F(LoadingTest, QuarterSecondFramesCountEighthByEighthAndOpenTheLobbyOnTheNi
   EXPECT_NE(Ui().GetPanel<PanelEnter>(), nullptr);
 }
 
-TEST_F(PanelsTest, GuidanceSitsAt0_700OnTheFirstLevelsAndItsFingerSlidesAgainAndAgain) {
+TEST_F(PanelsTest, GuidanceSitsUnderTheTopBarOnTheFirstLevelsAndItsFingerSlidesAgainAndAgain) {
   ShowGuidance();
   auto g = Ui().GetPanel<PanelGuidance>();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->GetGameObject()->GetTransform().GetParent(), &tips->GetTransform());
   engine::Vec2 at = Widget<engine::RectTransform>(*g, "Panel/Temp")->GetAnchoredPosition();
   EXPECT_EQ(at.x, 0);
-  EXPECT_EQ(at.y, 700);
+  // The text bar (110 high, 80 above the block's centre) stays below the top bar and stars.
+  EXPECT_LE(at.y + 80 + 55, 2248 / 2 - 540);
+  EXPECT_GT(at.y, 0);
 
   engine::Transform& finger = At(*g, "Panel/Temp/figer")->GetTransform();
   const float start = finger.GetLocalPosition().x;
@@ -85,7 +88,34 @@ TEST_F(PanelsTest, OnTheThirdLevelTheHintSitsOverTheSawAtTheCentreOfTheView) {
   auto g = Ui().GetPanel<PanelGuidance>();
   engine::Vec2 at = Widget<engine::RectTransform>(*g, "Panel/Temp")->GetAnchoredPosition();
   EXPECT_NEAR(at.x, 0, 1e-3);
-  EXPECT_NEAR(at.y, 0.5f * 2248, 1e-2);
+  EXPECT_NEAR(at.y, 140, 1e-2) << "the finger, 140 below the block's centre, on the saw";
+}
+
+TEST(HintPlace, TheThirdLevelsHintStaysOnScreenAndUnderTheTopBar) {
+  struct Case {
+    engine::Vec2 canvas, saw, expected;
+  };
+  for (const Case& c : {Case{{1080, 2248}, {0.5f, 0.5f}, {0, 140}},
+                        Case{{1080, 2248}, {0.1f, 0.1f}, {-80, -0.4f * 2248 + 140}},   // held on screen on the left
+                        Case{{1080, 2248}, {0.9f, 0.2f}, {80, -0.3f * 2248 + 140}},    // and on the right
+                        Case{{1080, 2248}, {0.5f, 0.95f}, {0, 1124 - 540 - 135}},      // and under the top bar
+                        Case{{1280, 1920}, {0.4f, 0.2f}, {-0.1f * 1280, -0.3f * 1920 + 140}}}) {
+    engine::Vec2 at = GuidanceBase::HintPlace(c.canvas, c.saw);
+    EXPECT_NEAR(at.x, c.expected.x, 1e-2) << c.saw.x << "," << c.saw.y;
+    EXPECT_NEAR(at.y, c.expected.y, 1e-2) << c.saw.x << "," << c.saw.y;
+  }
+}
+
+TEST_F(PanelsTest, TheSettingsDialogHidesTheHintsUntilItCloses) {
+  ShowGuidance();
+  auto g = Ui().GetPanel<PanelGuidance>();
+  ASSERT_NE(g, nullptr);
+  Ui().ShowPanel<PanelSetting>(panelLevel::Normal);
+  h.Frames(1);
+  EXPECT_FALSE(g->GetGameObject()->ActiveInHierarchy());
+  Ui().HidePanel<PanelSetting>();
+  h.Frames(1);
+  EXPECT_TRUE(g->GetGameObject()->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -11,17 +11,22 @@
 namespace proQuillo::paneltest {
 namespace {
 
-TEST_F(PanelsTest, BeginDoesNothingWhileTheAgreementIsOffAndWorksOnceItIsOnAgain) {
+TEST_F(PanelsTest, BeginWaitsForTheAgreementAndSaysWhyThenWorksOnceItIsOnAgain) {
   auto lobby = Ui().ShowPanel<PanelEnter>(panelLevel::Normal);
   h.Frames(1);
   EXPECT_TRUE(Widget<engine::Toggle>(*lobby, "Panel/Toggle")->IsOn());
   Tap(*lobby, "Panel/Toggle/Box");
   EXPECT_FALSE(Widget<engine::Toggle>(*lobby, "Panel/Toggle")->IsOn());
+  engine::SceneObject* notice = At(*lobby, "Panel/Notice");
+  EXPECT_FALSE(notice->ActiveInHierarchy());
   Tap(*lobby, "Panel/BtnBegin");
   EXPECT_NE(Ui().GetPanel<PanelEnter>(), nullptr);
   EXPECT_EQ(Ui().GetPanel<PanelMain>(), nullptr);
+  EXPECT_TRUE(notice->ActiveInHierarchy()) << "the lobby says why nothing starts";
+  EXPECT_EQ(host->Count("ShowToast"), 1);
 
   Tap(*lobby, "Panel/Toggle/Box");
+  EXPECT_FALSE(notice->ActiveInHierarchy());
   Tap(*lobby, "Panel/BtnBegin");
   EXPECT_EQ(Ui().GetPanel<PanelEnter>(), nullptr);
   EXPECT_NE(Ui().GetPanel<PanelMain>(), nullptr);
@@ -112,13 +117,22 @@ TEST_F(SettingsTest, SoundOffStopsEverySoundAndIsStored) {
   EXPECT_FALSE(Data().GetTogSound());
 }
 
-TEST_F(SettingsTest, VibrationSwitchIsStoredBothWays) {
+TEST_F(SettingsTest, VibrationSwitchIsStoredBothWaysAndItsKnobAndLabelShowTheState) {
   auto s = Open();
-  Tap(*s, "Panel/Set/Label3/TogShake");
+  const std::string tog = "Panel/Set/Label3/TogShake";
+  auto shows = [&](bool on) {
+    EXPECT_EQ(Widget<engine::RectTransform>(*s, tog + "/Knob")->GetAnchoredPosition().x, on ? 50 : -50);
+    EXPECT_EQ(At(*s, tog + "/OnText")->ActiveSelf(), on);
+    EXPECT_EQ(At(*s, tog + "/Off")->ActiveSelf(), !on);
+  };
+  shows(true);
+  Tap(*s, tog);
   EXPECT_EQ(engine::SettingsStore::Get().GetInt("TogShake"), 0);
-  Tap(*s, "Panel/Set/Label3/TogShake");
+  shows(false);
+  Tap(*s, tog);
   EXPECT_EQ(engine::SettingsStore::Get().GetInt("TogShake"), 1);
   EXPECT_TRUE(Data().GetTogShake());
+  shows(true);
 }
 
 TEST_F(SettingsTest, SettingsOverTheLevelLeaveTheLevelAsItWas) {

@@ -130,6 +130,7 @@ class PanelsTest : public ::testing::Test {
     st.SetInt("TogMusic", 1);
     st.SetInt("TogSound", 1);
     st.SetInt("TogShake", 1);
+    st.SetString("Language", "zh");  // as the first run on a Chinese system stores it
   }
 
   engine::SceneObject* Layer(const char* name) {

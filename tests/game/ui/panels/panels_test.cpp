@@ -26,15 +26,20 @@ class PanelMainTest : public PanelsTest {
   std::shared_ptr<PanelMain> main;
 };
 
-TEST_F(PanelMainTest, FreshInstallShowsLevelOneAndTheBalanceWithAnEmptyStarRow) {
+TEST_F(PanelMainTest, FreshInstallShowsLevelOneTheBalanceAndTheStarsToWinFromTheFirstFrame) {
   EXPECT_EQ(TextAt(*main, "Panel/Head/Level/TxtLevel"), "1");
   EXPECT_EQ(TextAt(*main, "Panel/Head/Coin/TxtCoin"), "0");
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_FALSE(GreyShown(i));
+    EXPECT_TRUE(GreyShown(i)) << "grey stars say what there is to win";
     EXPECT_EQ(GoldAlpha(i), 0);
   }
   EXPECT_FALSE(NextShown());
   Data().IncomeExpensesMoney(250);
+  h.Seconds(0.3f);
+  const int midway = std::stoi(TextAt(*main, "Panel/Head/Coin/TxtCoin"));
+  EXPECT_GT(midway, 0) << "the balance counts up";
+  EXPECT_LT(midway, 250);
+  h.Seconds(0.4f);
   EXPECT_EQ(TextAt(*main, "Panel/Head/Coin/TxtCoin"), "250");
 }
 
@@ -54,7 +59,7 @@ TEST_F(PanelMainTest, OneThenTwoStarsLightTheirGoldStarsAndShowTheNextButton) {
   EXPECT_TRUE(NextShown());
 
   Ui().GetStarLevel(-1);
-  EXPECT_FALSE(GreyShown(1));
+  EXPECT_TRUE(GreyShown(1));
   EXPECT_EQ(GoldAlpha(1), 0);
   EXPECT_FALSE(NextShown());
 }

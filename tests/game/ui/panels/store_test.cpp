@@ -96,6 +96,16 @@ TEST_F(StoreTest, LotteryHighlightsForTwoSecondsThenUnlocksOneSkinAndRaisesThePr
   EXPECT_EQ(Coins(), 100);
   EXPECT_EQ(LockedCount(*store), 7);
   EXPECT_EQ(Price(*store), "1000");
+  // The won skin is put on at once and its card jumps, then settles.
+  int won = 0;
+  for (int id = 2; id <= 9; ++id)
+    if (!Locked(*store, id)) won = id;
+  ASSERT_NE(won, 0);
+  EXPECT_TRUE(Selected(*store, won));
+  EXPECT_FALSE(Selected(*store, 1));
+  EXPECT_GT(At(*store, Slot(won))->GetTransform().GetLocalScale().x, 1.01f);
+  h.Seconds(0.7f);  // the balance counts down to what is left
+  EXPECT_NEAR(At(*store, Slot(won))->GetTransform().GetLocalScale().x, 1.0f, 1e-4f);
   EXPECT_EQ(TextAt(*store, "Panel/Head/Coin/Text"), "100");
   EXPECT_EQ(SoundsPlayed(3), 1);
   for (int id = 2; id <= 9; ++id) EXPECT_FALSE(At(*store, Slot(id) + "/Lock/Light")->ActiveSelf());
@@ -139,6 +149,7 @@ TEST_F(StoreTest, LastLockedSkinUnlocksAtOnceThenTheStoreSaysAllAreUnlocked) {
   auto store = Open();
   Tap(*store, "Panel/Btn500");
   EXPECT_FALSE(Locked(*store, 9));
+  EXPECT_TRUE(Selected(*store, 9)) << "the last skin is put on as well";
   EXPECT_EQ(Coins(), 9000 - 4000);
   EXPECT_EQ(Price(*store), "4000");  // not raised on this path
   EXPECT_EQ(SoundsPlayed(3), 0);
@@ -180,6 +191,7 @@ TEST_F(StoreTest, VideoButtonsPay200OnlyWhenTheVideoIsWatched) {
   host->FinishVideo();
   h.Seconds(0.2f);
   EXPECT_EQ(Coins(), 200);
+  h.Seconds(0.7f);
   EXPECT_EQ(TextAt(*store, "Panel/Head/Coin/Text"), "200");
 }
 

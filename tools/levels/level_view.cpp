@@ -1,0 +1,115 @@
+#include "tools/levels/level_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "game/frame/main_manager.h"
+#include "game/play/balloon.h"
+#include "game/play/balloon_handler.h"
+#include "game/play/balloons_one_level.h"
+#include "game/ui/panel_main.h"
+#include "game/ui/ui_manager.h"
+
+namespace quillo::levels {
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+// A screen point (pixels, y up) carried to the map's plane.
+Vec2 ToPlane(const engine::Camera& cam, Vec2 screen) {
+  float depth = -cam.GetTransform().GetPosition().z;  // the camera looks along +z at the plane z = 0
+  return cam.ScreenToWorldPoint(Vec3(screen, depth)).xy();
+}
+
+// The box in the map's plane under a UI element.
+bool PlaneBoxOf(const engine::Transform& t, const engine::Camera& cam, WorldBox& out) {
+  engine::UiRect screen;
+  if (!engine::ScreenRectOf(t, screen)) return false;
+  Vec2 a = ToPlane(cam, screen.min), b = ToPlane(cam, screen.Max());
+  out = {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+  return true;
+}
+
+void SwitchAllOn(engine::Transform& t) {
+  t.GetObject().SetActive(true);
+  for (engine::Transform* c : t.Children()) SwitchAllOn(*c);
+}
+
+void CollectCovers(const engine::Transform& t, const engine::Camera& cam, PlayView& view) {
+  WorldBox b;
+  if (t.GetObject().GetComponent<engine::Graphic>() && PlaneBoxOf(t, cam, b)) view.covers.emplace_back(t.GetObject().GetName(), b);
+  for (const engine::Transform* c : t.Children()) CollectCovers(*c, cam, view);
+}
+
+bool CircleMeetsBox(Vec2 c, float radius, const WorldBox& b) {
+  Vec2 nearest(std::clamp(c.x, b.min.x, b.max.x), std::clamp(c.y, b.min.y, b.max.y));
+  return (nearest - c).Magnitude() < radius;
+}
+}  // namespace
+
+std::string PlayView::HiddenBy(Vec2 p, float radius) const {
+  if (p.x - radius < edges.min.x || p.y - radius < edges.min.y || p.x + radius > edges.max.x || p.y + radius > edges.max.y)
+    return "off screen";
+  for (const auto& [name, box] : covers)
+    if (CircleMeetsBox(p, radius, box)) return name;
+  return {};
+}
+
+bool SeenOnAll(const std::vector<PlayView>& views, Vec2 p, float radius) {
+  return std::all_of(views.begin(), views.end(), [&](const PlayView& v) { return v.HiddenBy(p, radius).empty(); });
+}
+
+std::vector<PlayView> PlayViews(LevelRunner& runner, int mapIndex, const std::vector<ScreenSize>& screens) {
+  std::vector<PlayView> views;
+  proQuillo::MainManager& hub = proQuillo::MainManager::Instance();
+  proQuillo::UIManager& ui = proQuillo::UIManager::Instance();
+  for (const ScreenSize& screen : screens) {
+    engine::Screen::SetSize(screen.width, screen.height);
+    hub.SetLevel(mapIndex);
+    auto panel = ui.ShowPanel<proQuillo::PanelMain>(proQuillo::panelLevel::Normal);
+    if (panel && panel->m_panel) SwitchAllOn(*panel->m_panel);
+    runner.Frames(2);  // lay the panel out
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) continue;
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    PlayView view{screen, {ToPlane(*cam, {0, 0}), ToPlane(*cam, {w, h})}, {}};
+    if (panel && panel->m_panel) CollectCovers(*panel->m_panel, *cam, view);
+    views.push_back(std::move(view));
+  }
+  ui.HidePanel<proQuillo::PanelMain>();
+  engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+  hub.SetLevel(mapIndex);  // back to the reference framing
+  return views;
+}
+
+std::vector<HiddenBalloon> HiddenBalloons(LevelRunner& runner, int mapIndex, const std::vector<ScreenSize>& screens) {
+  std::vector<PlayView> views = PlayViews(runner, mapIndex, screens);
+  std::vector<HiddenBalloon> hidden;
+  const proQuillo::MainManager& hub = proQuillo::MainManager::Instance();
+  const proQuillo::BalloonsOneLevel* tracker = hub.BH ? hub.BH->m_balloons.get() : nullptr;
+  if (!tracker || !tracker->m_lisBall) return hidden;
+  const auto& balloons = *tracker->m_lisBall;
+  for (const PlayView& view : views)
+    for (size_t i = 0; i < balloons.size(); ++i) {
+      if (!balloons[i]) continue;
+      engine::Transform& body = balloons[i]->GetTransform();
+      float radius = 0.5f * std::max(body.GetLossyScale().x, body.GetLossyScale().y);
+      if (std::string under = view.HiddenBy(body.GetPosition().xy(), radius); !under.empty())
+        hidden.push_back({static_cast<int>(i), view.screen, under});
+    }
+  return hidden;
+}
+
+std::string FormatHidden(const std::vector<HiddenBalloon>& hidden) {
+  std::string out;
+  for (const HiddenBalloon& h : hidden)
+    out += "  balloon " + std::to_string(h.balloon) + " at " + std::to_string(h.screen.width) + "x" +
+           std::to_string(h.screen.height) + ": " + h.under + "\n";
+  return out;
+}
+
+}  // namespace quillo::levels
