@@ -1,6 +1,6 @@
 // The soak: the game plays thousands of levels by itself. Memory must stay flat (the slope of
-// the resident set over the levels played, after a warm-up) and the log bounded by its
-// rotation. Long: labelled "stress" (./test.sh --stress).
+// the resident set over the levels played, sampled 20 times a second after a warm-up) and
+// the log bounded by its rotation. Long: labelled "stress" (./test.sh --stress).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -87,7 +87,7 @@ TEST(Soak, ThreeThousandLevelsKeepMemoryFlatAndTheLogBounded) {
     const long rss = ResidentKb(pid);
     const int levels = LevelsPlayed(data / "out.txt");
     if (rss > 0 && levels >= kWarmUpLevels) samples.emplace_back(levels, rss);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   const std::string out = Contents(data / "out.txt");
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.substr(0, 2000);
