@@ -149,7 +149,7 @@ SettingsStore::~SettingsStore() {
 
 SettingsStore& SettingsStore::Get() {
   // Never destroyed: native threads may still read while the process exits, and every
-  // write is already on disk.
+  // write the file takes is on disk already.
   static SettingsStore* store = new SettingsStore();
   return *store;
 }
