@@ -28,6 +28,20 @@ function(quillo_test name)
     QUILLO_CONTENT_DIR="${QUILLO_CONTENT_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QUILLO_CONTENT_DIR=${QUILLO_CONTENT_DIR}")
+  if(QUILLO_SANITIZER_ENVIRONMENT)
+    # Discovery passes each element of a list as a property of its own, so the whole
+    # environment is set by a file CTest reads after the discovered tests: it names them all.
+    quillo_test_environment(environment)
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/test_${name}_environment.cmake")
+    file(WRITE "${file}" "set_tests_properties(\${test_${name}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+  endif()
+endfunction()
+
+# The environment of every test: the content folder and, in a sanitized build, the
+# sanitizers' options.
+function(quillo_test_environment out)
+  set(${out} "QUILLO_CONTENT_DIR=${QUILLO_CONTENT_DIR}" ${QUILLO_SANITIZER_ENVIRONMENT} PARENT_SCOPE)
 endfunction()
 
 function(quillo_bench name)

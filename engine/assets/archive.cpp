@@ -19,6 +19,7 @@ namespace {
 
 // Far above any real archive; stops a small zip from claiming gigabytes.
 constexpr uint64_t kMaxTotalBytes = uint64_t(1) << 30;
+constexpr uint64_t kMaxEntryBytes = uint64_t(256) << 20;
 constexpr zip_int64_t kMaxEntries = 100000;
 
 std::string ZipErrorText(zip_error_t* error) { return zip_error_strerror(error); }
@@ -54,6 +55,30 @@ bool IsKind(std::string_view path, AssetKind kind) {
   return false;
 }
 
+// Reads one entry as it is inflated, a piece at a time, so that memory follows the bytes
+// that really arrive and not the size the directory claims; the last read reaches the end,
+// where libzip compares the stored checksum.
+bool ReadEntry(zip_t* zip, zip_uint64_t index, zip_uint64_t claimed, std::string& bytes, std::string& error) {
+  zip_file_t* file = zip_fopen_index(zip, index, 0);
+  if (!file) {
+    error = std::string("cannot be read: ") + ZipErrorText(zip_get_error(zip));
+    return false;
+  }
+  char piece[64 * 1024];
+  zip_int64_t got = 0;
+  while ((got = zip_fread(file, piece, sizeof piece)) > 0) {
+    if (bytes.size() + static_cast<size_t>(got) > claimed) break;  // more than the directory says
+    bytes.append(piece, static_cast<size_t>(got));
+  }
+  const std::string fileError = got < 0 ? ZipErrorText(zip_file_get_error(file)) : "";
+  zip_fclose(file);
+  if (got != 0 || bytes.size() != claimed) {
+    error = "is damaged" + (fileError.empty() ? std::string() : ": " + fileError);
+    return false;
+  }
+  return true;
+}
+
 // Reads every entry of an open zip into the map, or says why not.
 bool ReadEntries(zip_t* zip, std::map<std::string, std::string>& entries, std::string& error) {
   zip_int64_t count = zip_get_num_entries(zip, 0);
@@ -86,26 +111,22 @@ bool ReadEntries(zip_t* zip, std::map<std::string, std::string>& entries, std::s
       error = "content larger than " + std::to_string(kMaxTotalBytes) + " bytes";
       return false;
     }
-    zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-    if (!file) {
-      error = "entry '" + *path + "': " + ZipErrorText(zip_get_error(zip));
+    if (st.size > kMaxEntryBytes) {
+      error = "entry '" + *path + "' claims " + std::to_string(st.size) + " bytes, more than " +
+              std::to_string(kMaxEntryBytes);
       return false;
     }
-    std::string bytes(static_cast<size_t>(st.size), '\0');
-    zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
-    // One more read reaches the end, where the stored checksum is compared.
-    char extra = 0;
-    zip_int64_t after = zip_fread(file, &extra, 1);
-    std::string fileError = after < 0 || got < 0 ? ZipErrorText(zip_file_get_error(file)) : "";
-    zip_fclose(file);
-    if (got != static_cast<zip_int64_t>(bytes.size()) || after != 0) {
-      error = "entry '" + *path + "' is damaged" + (fileError.empty() ? "" : ": " + fileError);
-      return false;
-    }
-    if (!entries.emplace(*path, std::move(bytes)).second) {
+    // Two entries naming one path ("a/b" and "a/./b") would leave which one counts to chance.
+    if (entries.contains(*path)) {
       error = "entry '" + *path + "' appears twice";
       return false;
     }
+    std::string bytes;
+    if (!ReadEntry(zip, static_cast<zip_uint64_t>(i), st.size, bytes, error)) {
+      error = "entry '" + *path + "' " + error;
+      return false;
+    }
+    entries.emplace(*path, std::move(bytes));
   }
   return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // How plain field values are read from scene and template files.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -21,6 +23,17 @@ struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v
     if (!j.is_number()) { error = "expected a number"; return false; }
     if constexpr (std::is_integral_v<M>) {
       if (!j.is_number_integer()) { error = "expected a whole number"; return false; }
+      const bool fits = j.is_number_unsigned()
+                            ? j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<M>::max())
+                            : j.get<std::int64_t>() >= std::int64_t(std::numeric_limits<M>::min()) &&
+                                  (j.get<std::int64_t>() < 0 || std::uint64_t(j.get<std::int64_t>()) <= std::uint64_t(std::numeric_limits<M>::max()));
+      if (!fits) { error = "number out of range"; return false; }
+    } else {
+      const double value = j.get<double>();
+      if (std::isfinite(value) && std::abs(value) > double(std::numeric_limits<M>::max())) {
+        error = "number out of range";
+        return false;
+      }
     }
     out = j.get<M>();
     return true;

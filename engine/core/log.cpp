@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +20,9 @@ struct LogState {
   std::vector<std::pair<int, LogListener>> listeners; // in subscription order
   int nextId = 1;
   FILE* file = nullptr;                               // the log file, when open
+  std::string path;                                   // of the log file
+  LogRotation rotation;
+  long fileBytes = 0;                                 // written to the current file
   LogLevel stderrLevel = LogLevel::Log;
   bool dispatching = false;                           // a listener that logs does not recurse
 };
@@ -26,6 +30,19 @@ struct LogState {
 LogState& State() {
   static LogState* state = new LogState();  // never destroyed: logging works during exit
   return *state;
+}
+
+// Moves path.(keep-1) to path.keep, ..., path to path.1 and starts path afresh; the oldest
+// file falls off the end.
+void Rotate(LogState& s) {
+  std::fclose(s.file);
+  s.file = nullptr;
+  const int keep = std::max(0, s.rotation.keptFiles);
+  auto name = [&](int n) { return n == 0 ? s.path : s.path + "." + std::to_string(n); };
+  std::remove(name(keep).c_str());
+  for (int n = keep - 1; n >= 0; --n) std::rename(name(n).c_str(), name(n + 1).c_str());
+  s.file = std::fopen(s.path.c_str(), keep == 0 ? "w" : "a");
+  s.fileBytes = 0;
 }
 
 int Rank(LogLevel l) {
@@ -67,9 +84,11 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view stack
       if (!trace.empty() && level == LogLevel::Exception) std::fprintf(stderr, "%s\n", trace.c_str());
     }
     if (s.file) {
-      std::fprintf(s.file, "[%s] %s\n", tag, msg.c_str());
-      if (!trace.empty()) std::fprintf(s.file, "%s\n", trace.c_str());
+      int written = std::fprintf(s.file, "[%s] %s\n", tag, msg.c_str());
+      if (!trace.empty()) written += std::fprintf(s.file, "%s\n", trace.c_str());
       std::fflush(s.file);
+      s.fileBytes += std::max(0, written);
+      if (s.rotation.maxBytes > 0 && s.fileBytes >= s.rotation.maxBytes) Rotate(s);
     }
     if (s.dispatching) return;
     for (auto& [id, l] : s.listeners) listeners.push_back(l);
@@ -96,12 +115,16 @@ void Log::Unsubscribe(int id) {
   std::erase_if(s.listeners, [id](auto& p) { return p.first == id; });
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, LogRotation rotation) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
+  s.path = path;
+  s.rotation = rotation;
   s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
   if (!path.empty() && !s.file) std::fprintf(stderr, "[Warning] cannot open log file %s\n", path.c_str());
+  s.fileBytes = s.file ? std::ftell(s.file) : 0;
+  if (s.file && rotation.maxBytes > 0 && s.fileBytes >= rotation.maxBytes) Rotate(s);
 }
 
 void Log::SetStderrLevel(LogLevel level) {

@@ -1,6 +1,6 @@
 #pragma once
-// The engine log: leveled lines to stderr and a log file, and an event that receives every
-// line as (message, stack trace, level).
+// The engine log: leveled lines to stderr and a rotated log file of bounded size, and an
+// event that receives every line as (message, stack trace, level).
 //
 // The log is process-wide, like the stderr it writes to. Subscribers are called on the
 // thread that logs; the game only logs from the main thread, the native dispatcher hands
@@ -15,6 +15,13 @@ namespace engine {
 enum class LogLevel { Log, Warning, Error, Assert, Exception };
 
 const char* LogLevelName(LogLevel level);
+
+// How the log file is kept bounded: once it reaches maxBytes it becomes <path>.1 (the older
+// ones move up to <path>.keptFiles, the oldest is dropped) and a fresh file starts.
+struct LogRotation {
+  long maxBytes = 1 << 20;  // 0: the file grows without bound
+  int keptFiles = 3;
+};
 
 using LogListener = std::function<void(const std::string& message, const std::string& stackTrace, LogLevel level)>;
 
@@ -31,8 +38,8 @@ class Log {
   static int Subscribe(LogListener listener);
   static void Unsubscribe(int id);
 
-  // Opens (appends to) the log file; an empty path closes it.
-  static void SetFile(const std::string& path);
+  // Opens (appends to) the log file, rotated as given; an empty path closes it.
+  static void SetFile(const std::string& path, LogRotation rotation = {});
   // Lines below this level do not reach stderr (the file and subscribers still get them).
   static void SetStderrLevel(LogLevel level);
   // The current stack as text, one frame a line, innermost first.

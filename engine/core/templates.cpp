@@ -1,6 +1,8 @@
 #include "engine/core/templates.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +18,40 @@ std::filesystem::path DefaultContentRoot() { return AppPaths::Get().ContentRoot(
 
 namespace {
 
+// Whether an include names a template inside the content it comes from: relative, with no
+// ".." step, no backslash and no drive.
+bool IsContentPath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  if (path.size() >= 2 && path[1] == ':') return false;
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// Parses JSON with comments; nesting past kMaxNestingDepth, a number out of range or any
+// other failure is an error text instead of an exception.
+bool ParseJson(const std::string& text, json& out, std::string& error) {
+  const json::parser_callback_t depthLimit = [](int depth, json::parse_event_t event, json&) {
+    if (depth >= kMaxNestingDepth &&
+        (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
+      throw std::length_error("nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+    return true;
+  };
+  try {
+    out = json::parse(text, depthLimit, true, /*ignore_comments=*/true);
+    return true;
+  } catch (const json::exception& e) {
+    error = std::string("not valid JSON: ") + e.what();
+  } catch (const std::length_error& e) {
+    error = std::string("not valid JSON: ") + e.what();
+  }
+  return false;
+}
+
 std::optional<std::string> ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
@@ -24,33 +60,36 @@ std::optional<std::string> ReadFile(const fs::path& p) {
   return ss.str();
 }
 
-// Builds one file's tree and resolves its references once the tree is whole.
+// Builds one file's tree and resolves its references once the tree is whole. The builders
+// of one build, the included files' among them, share one count of the objects made.
 class TreeBuilder : public FieldContext {
  public:
-  TreeBuilder(const TemplateSource& source, std::string where, std::vector<std::string> includeStack)
-      : source_(source), where_(std::move(where)), stack_(std::move(includeStack)) {}
+  TreeBuilder(const TemplateSource& source, std::string where, std::vector<std::string> includeStack,
+              size_t* objectCount)
+      : source_(source), where_(std::move(where)), stack_(std::move(includeStack)), objectCount_(objectCount) {}
 
   const std::string& Error() const { return error_; }
 
   bool Parse(const std::string& text, json& out) {
-    try {
-      out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-      return true;
-    } catch (const json::parse_error& e) {
-      return Fail("", std::string("not valid JSON: ") + e.what());
-    }
+    std::string error;
+    return ParseJson(text, out, error) || Fail("", error);
   }
 
   // Builds an object (and its subtree) under parent into tree.
   bool BuildObject(const json& j, SceneObject* parent, ObjectTree& tree, const std::string& place) {
     if (!j.is_object()) return Fail(place, "expected an object");
+    if (++*objectCount_ > kMaxTemplateObjects)
+      return Fail(place, "the template grows past " + std::to_string(kMaxTemplateObjects) +
+                             " objects with its includes");
     SceneObject* o = nullptr;
     if (j.contains("include")) {
       if (!j["include"].is_string()) return Fail(place + ".include", "expected a template path");
       o = Include(j["include"].get<std::string>(), parent, tree, place);
       if (!o) return false;
     } else {
-      o = tree.Add(j.value("name", std::string("Object")), parent);
+      // A name that is no text is reported by Apply; value() would throw on it.
+      const bool named = j.contains("name") && j["name"].is_string();
+      o = tree.Add(named ? j["name"].get<std::string>() : std::string("Object"), parent);
     }
     return Apply(j, *o, tree, place);
   }
@@ -81,13 +120,21 @@ class TreeBuilder : public FieldContext {
   }
 
   SceneObject* Include(const std::string& path, SceneObject* parent, ObjectTree& tree, const std::string& place) {
+    if (!IsContentPath(path)) {
+      Fail(place + ".include", "include '" + path + "' leaves the content folder");
+      return nullptr;
+    }
+    if (stack_.size() >= kMaxIncludeDepth) {
+      Fail(place + ".include", "includes nested deeper than " + std::to_string(kMaxIncludeDepth) + " templates");
+      return nullptr;
+    }
     for (auto& s : stack_)
       if (s == path) { Fail(place + ".include", "template '" + path + "' includes itself"); return nullptr; }
     std::optional<std::string> text = source_.ReadTemplate(path);
     if (!text) { Fail(place + ".include", "no template '" + path + "' (" + source_.Describe(path) + ")"); return nullptr; }
     auto stack = stack_;
     stack.push_back(path);
-    TreeBuilder inner(source_, "template '" + path + "' (" + source_.Describe(path) + ")", stack);
+    TreeBuilder inner(source_, "template '" + path + "' (" + source_.Describe(path) + ")", stack, objectCount_);
     json j;
     ObjectTree sub;
     if (!inner.Parse(*text, j) || !inner.BuildObject(j, nullptr, sub, "root")) {
@@ -121,9 +168,13 @@ class TreeBuilder : public FieldContext {
       o.SetTag(j["tag"].get<std::string>());
     }
     if (j.contains("layer")) {
-      if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+      const json& layer = j["layer"];
+      const bool inRange = layer.is_number_unsigned()
+                               ? layer.get<std::uint64_t>() <= 31
+                               : layer.is_number_integer() && layer.get<std::int64_t>() >= 0 && layer.get<std::int64_t>() <= 31;
+      if (!inRange)
         return Fail(place + ".layer", "expected a whole number in 0..31");
-      o.SetLayer(j["layer"].get<int>());
+      o.SetLayer(static_cast<int>(layer.get<std::uint64_t>()));
     }
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) return Fail(place + ".active", "expected true or false");
@@ -199,14 +250,14 @@ class TreeBuilder : public FieldContext {
   std::vector<Pending> pending_;      // references to resolve once the tree is whole
   std::string place_;                 // the field being read
   std::string error_;                 // the first failure
+  size_t* objectCount_;               // objects made so far in this build
 };
 
 }  // namespace
 
 std::optional<std::string> FolderTemplateSource::ReadTemplate(std::string_view path) const {
-  std::string p(path);
-  if (p.find("..") != std::string::npos) return std::nullopt;
-  return ReadFile(folder_ / (p + ".json"));
+  if (!IsContentPath(path)) return std::nullopt;
+  return ReadFile(folder_ / (std::string(path) + ".json"));
 }
 
 std::string FolderTemplateSource::Describe(std::string_view path) const {
@@ -223,17 +274,20 @@ void Templates::SetContentRoot(fs::path root) {
   root_ = std::move(root);
   resources_ = std::make_unique<FolderTemplateSource>(root_ / "Resources");
   loaded_.clear();
+  broken_.clear();
 }
 
 bool Templates::Exists(std::string_view path) const { return resources_->ReadTemplate(path).has_value(); }
 
 void Templates::Clear() {
   loaded_.clear();
+  broken_.clear();
   store_->DestroyAll();
 }
 
 std::optional<ObjectTree> Templates::Build(const std::string& text, const std::string& where, const TemplateSource& source) {
-  TreeBuilder b(source, where, {});
+  size_t objects = 0;
+  TreeBuilder b(source, where, {}, &objects);
   json j;
   ObjectTree tree;
   if (!b.Parse(text, j) || !b.BuildObject(j, nullptr, tree, "root")) {
@@ -255,13 +309,17 @@ std::optional<ObjectTree> Templates::Build(const std::string& text, const std::s
 
 SceneObject* Templates::LoadFrom(const TemplateSource& source, std::string_view path, const std::string& key) {
   if (auto it = loaded_.find(key); it != loaded_.end() && it->second->IsAlive()) return it->second;
+  if (broken_.contains(key)) return nullptr;  // logged when it first failed to build
   std::optional<std::string> text = source.ReadTemplate(path);
   if (!text) {
     Log::Error("Template '" + std::string(path) + "' not found (" + source.Describe(path) + ")");
     return nullptr;
   }
   std::optional<ObjectTree> tree = Build(*text, "'" + std::string(path) + "' (" + source.Describe(path) + ")", source);
-  if (!tree) return nullptr;
+  if (!tree) {
+    broken_.insert(key);
+    return nullptr;
+  }
   SceneObject* root = store_->Adopt(std::move(*tree));
   loaded_[key] = root;
   return root;
@@ -277,10 +335,15 @@ std::optional<std::vector<ObjectTree>> Templates::BuildScene(const std::string& 
     Log::Error("Scene '" + sceneName + "' not found (" + file.string() + ")");
     return std::nullopt;
   }
-  TreeBuilder b(*resources_, where, {});
+  return BuildSceneText(*text, where);
+}
+
+std::optional<std::vector<ObjectTree>> Templates::BuildSceneText(const std::string& text, const std::string& where) {
+  size_t objects = 0;
+  TreeBuilder b(*resources_, where, {}, &objects);
   json j;
   std::vector<ObjectTree> trees;
-  bool ok = b.Parse(*text, j);
+  bool ok = b.Parse(text, j);
   if (ok && (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())) {
     Log::Error("Scene " + where + ": expected an object with an \"objects\" list");
     return std::nullopt;

@@ -13,6 +13,12 @@
 // where listed components set fields of the included root's component of the same type, or
 // are added when it has none. References to objects are paths: "." is the file's root and
 // "A/B" is a path below it (in a scene file, from a root object).
+//
+// Limits, so that a hostile or broken file fails with a line naming the file and the place
+// instead of exhausting the stack or the memory: JSON nesting (kMaxNestingDepth), includes
+// within includes (kMaxIncludeDepth) and the objects one build makes with all its includes
+// (kMaxTemplateObjects). An include names a path inside the content it comes from: absolute
+// paths and ".." steps are refused.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +36,10 @@
 namespace engine {
 
 class Engine;
+
+inline constexpr int kMaxNestingDepth = 128;
+inline constexpr size_t kMaxIncludeDepth = 16;
+inline constexpr size_t kMaxTemplateObjects = 50000;
 
 // Where template texts come from: the content folder, or an archive.
 class TemplateSource {
@@ -61,7 +72,8 @@ class Templates {
   const std::filesystem::path& ContentRoot() const { return root_; }
 
   // The template at content/Resources/<path>.json, built once and kept; null with a log line
-  // naming the file and the place when it is missing or broken.
+  // naming the file and the place when it is missing or broken (a broken one is logged the
+  // first time only, until Clear).
   SceneObject* Load(std::string_view path);
   bool Exists(std::string_view path) const;
   // Forgets every loaded template.
@@ -73,6 +85,8 @@ class Templates {
   SceneObject* LoadFrom(const TemplateSource& source, std::string_view path, const std::string& key);
   // The objects of a scene file, ready to adopt together.
   std::optional<std::vector<ObjectTree>> BuildScene(const std::string& sceneName);
+  // The objects of a scene file's text; where names it in log lines.
+  std::optional<std::vector<ObjectTree>> BuildSceneText(const std::string& text, const std::string& where);
 
   Scene& Store() { return *store_; }
   const TemplateSource& Resources() const { return *resources_; }
@@ -82,6 +96,7 @@ class Templates {
   std::unique_ptr<FolderTemplateSource> resources_;
   std::unique_ptr<Scene> store_;                          // never live: hooks do not run
   std::unordered_map<std::string, SceneObject*> loaded_;  // by path
+  std::unordered_set<std::string> broken_;                // keys whose template did not build
 };
 
 // The content folder the build or the environment points at.

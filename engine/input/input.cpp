@@ -82,6 +82,8 @@ void ScriptedPointer::Poll(PointerFrame& frame) {
   ++frame_;
   for (auto& a : actions_)
     if (a.frame == frame_) a.run(*this);
+  // Done actions go: a script that runs for thousands of levels keeps only what is ahead.
+  std::erase_if(actions_, [this](const Action& a) { return a.frame <= frame_; });
   frame.position = position_;
   frame.hasPosition = true;
   for (int b = 0; b < 3; ++b) frame.buttons[b] = held_[b];

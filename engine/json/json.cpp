@@ -42,9 +42,17 @@ void ThrowOutOfRange(const Where& where, const std::string& valueText, int bits,
 }
 
 nlohmann::json Parse(std::string_view text) {
+  using nlohmann::json;
+  const json::parser_callback_t depthLimit = [](int depth, json::parse_event_t event, json&) {
+    if (depth >= kMaxNestingDepth &&
+        (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
+      throw MapperError("JSON parse error: nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+    return json::parse(text, depthLimit);
+  } catch (const json::exception& e) {
+    // parse_error for bad text, out_of_range for a number no double holds (1e400)
     throw MapperError(std::string("JSON parse error: ") + e.what());
   }
 }

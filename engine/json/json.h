@@ -9,9 +9,10 @@
 //     keeps its value (a text without a value reads like an absent one). Integers must be
 //     integer literals within the member's range. Objects are written in member order;
 //     absent optionals are written as null.
-//   - FromJson<T>(text) / FromJsonValue<T>(value) throw MapperError, naming the place
-//     ("$.entries[2].Version") and what was wrong, on text that is not JSON or on a value
-//     of the wrong type. ToJson(value[, pretty | WriteOptions]) / ToJsonValue(value).
+//   - FromJson<T>(text) / FromJsonValue<T>(value) throw MapperError and nothing else, naming
+//     the place ("$.entries[2].Version") and what was wrong, on text that is not JSON, nested
+//     deeper than kMaxNestingDepth, with a number no double holds, or on a value of the
+//     wrong type. ToJson(value[, pretty | WriteOptions]) / ToJsonValue(value).
 //   - UTF-8 byte-order mark: StripBom, WithBom, and WriteOptions::byteOrderMark for the
 //     manifests that carry one. The reader also accepts a leading mark.
 // DEPENDENCIES
@@ -38,6 +39,8 @@ class MapperError : public std::runtime_error {
 };
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Deepest nesting of arrays and objects a text may have; the mapper reads recursively.
+inline constexpr int kMaxNestingDepth = 128;
 
 // The text without a leading UTF-8 byte-order mark (unchanged when it has none).
 std::string_view StripBom(std::string_view text);

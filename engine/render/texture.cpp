@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/image_bytes.h"
 
 // Both stb parts are compiled static here, so other modules may keep copies of their own.
 #define STB_IMAGE_STATIC
@@ -126,9 +127,18 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 bool Texture::LoadImage(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  if (!PngChunksFit(bytes)) return false;  // would reserve what the chunk claims
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                        &w, &h, &channels, 4);
+  const std::optional<std::string> cleaned = PngWithoutEmptyData(bytes);
+  if (cleaned) bytes = *cleaned;
+  const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
+  if (stbi_info_from_memory(encoded, static_cast<int>(bytes.size()), &w, &h, &channels) &&
+      (w > kMaxLoadedSide || h > kMaxLoadedSide)) {
+    Log::Error("Texture: a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
+               std::to_string(kMaxLoadedSide) + " on a side; not loaded");
+    return false;
+  }
+  stbi_uc* data = stbi_load_from_memory(encoded, static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return false;
   std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * h * 4);
   stbi_image_free(data);

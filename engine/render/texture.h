@@ -44,7 +44,9 @@ class Texture {
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   // Replaces this texture's size and pixels with a decoded PNG (the picture's own size);
-  // false with a log line when the bytes are not an image.
+  // false with a log line when the bytes are not an image or claim more than
+  // kMaxLoadedSide x kMaxLoadedSide pixels (checked in the header, before decoding).
+  static constexpr int kMaxLoadedSide = 8192;
   bool LoadImage(std::string_view pngBytes);
 
   // The PNG file bytes (3 channels for RGB24, 4 for RGBA32).

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,7 @@ std::optional<std::string> LocalPath(std::string_view url) {
   return std::string(url);
 }
 
-FileRead ReadWholeFile(const std::string& path) {
+FileRead ReadWholeFile(const std::string& path, size_t maxBytes) {
   FileRead out;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
@@ -47,6 +48,10 @@ FileRead ReadWholeFile(const std::string& path) {
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
+  if (size > 0 && static_cast<std::uint64_t>(size) > maxBytes) {
+    out.error = "Cannot read file " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+    return out;
+  }
   if (size > 0) {
     out.bytes.resize(static_cast<size_t>(size));
     in.read(out.bytes.data(), size);

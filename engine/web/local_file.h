@@ -16,6 +16,7 @@ struct FileRead {
   std::string bytes;  // the content when ok
   std::string error;  // why not, when not ok
 };
-FileRead ReadWholeFile(const std::string& path);
+// The whole file, or an error when it cannot be read or is larger than maxBytes.
+FileRead ReadWholeFile(const std::string& path, size_t maxBytes);
 
 }  // namespace engine::web_detail

@@ -76,6 +76,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
   const std::string& RequestBody() const { return body_; }
   bool DecodesImage() const { return decodeImage_; }
+  size_t MaxAnswerBytes() const { return maxAnswerBytes_; }
 
   bool IsSent() const { return sent_; }
   bool IsDone() const { return done_; }
@@ -127,7 +128,14 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::optional<WebImage> image_;
 };
 
-// Pixels of an encoded image (PNG, JPEG, BMP, TGA, GIF); nullopt when the bytes are not one.
-std::optional<WebImage> DecodeImage(std::string_view bytes);
+// Largest encoded image, side and pixel count DecodeImage takes: a few bytes can claim a
+// picture of gigabytes, so the header is checked before any pixel is decoded.
+inline constexpr size_t kMaxImageBytes = size_t(32) << 20;
+inline constexpr int kMaxImageSide = 8192;
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t(4096) * 4096;
+
+// Pixels of an encoded image (PNG or JPEG); nullopt, with the reason in *error, when the
+// bytes are not one or it is larger than the limits above.
+std::optional<WebImage> DecodeImage(std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace engine

@@ -21,6 +21,9 @@ WebSettings& SharedSettings() {
   return settings;
 }
 
+// Most of a body reserved up front from its Content-Length.
+constexpr size_t kBodyReserveBytes = size_t(1) << 20;
+
 long Milliseconds(float seconds) { return static_cast<long>(std::lround(std::max(0.0f, seconds) * 1000.0f)); }
 
 const char* MethodName(WebMethod m) {
@@ -36,6 +39,13 @@ const char* MethodName(WebMethod m) {
 
 }  // namespace
 
+// The most bytes an answer to this request may have: the request's own bound when it set
+// one below the shared limit.
+static size_t AnswerLimit(const WebRequest& r) {
+  const size_t shared = WebServer::Settings().maxBodyBytes;
+  return r.MaxAnswerBytes() && r.MaxAnswerBytes() < shared ? r.MaxAnswerBytes() : shared;
+}
+
 // The curl side of one network request.
 struct WebServer::Transfer {
   WebRequestRef request;
@@ -46,7 +56,7 @@ struct WebServer::Transfer {
   Clock::time_point lastActivity;      // last byte sent or received (or the start)
   curl_off_t seenDown = 0, seenUp = 0; // progress at lastActivity
   bool driven = false;                 // curl worked on it in this frame's poll
-  bool tooLarge = false;               // the answer passed the request's size bound
+  bool tooLarge = false;               // the body passed its limit (AnswerLimit)
   bool paused = false;                 // waits for the next frame: this one took its bytes
   size_t* frameReceived = nullptr;     // the server's count of this frame's body bytes
   size_t frameBytes = 0;               // the bound on it (0: none)
@@ -56,14 +66,13 @@ struct WebServer::Transfer {
     if (headers) curl_slist_free_all(headers);
   }
 
+  // Bodies grow as bytes arrive; what a header claims is reserved only up to a little, and
+  // a body past the limit ends the transfer.
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     std::string& body = t->request->response_;
-    const size_t bound = t->request->maxAnswerBytes_;
-    if (bound && body.size() + size * count > bound) {
-      t->tooLarge = true;
-      return 0;  // curl ends the transfer with a write error
-    }
+    const size_t limit = AnswerLimit(*t->request);
+    if (size * count > limit - body.size()) return TooLarge(*t);
     if (t->frameBytes && *t->frameReceived >= t->frameBytes) {
       t->paused = true;
       return CURL_WRITEFUNC_PAUSE;  // curl keeps the bytes and hands them over again
@@ -71,13 +80,19 @@ struct WebServer::Transfer {
     *t->frameReceived += size * count;
     if (body.empty()) {
       curl_off_t length = -1;
-      if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
-          length < (curl_off_t(1) << 31) && (!bound || length <= curl_off_t(bound)))
-        body.reserve(static_cast<size_t>(length));
+      if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
+        if (static_cast<std::uint64_t>(length) > limit) return TooLarge(*t);
+        body.reserve(std::min(static_cast<size_t>(length), kBodyReserveBytes));
+      }
     }
     body.append(data, size * count);
     t->lastActivity = Clock::now();
     return size * count;
+  }
+
+  static size_t TooLarge(Transfer& t) {
+    t.tooLarge = true;
+    return CURL_WRITEFUNC_ERROR;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -284,11 +299,8 @@ void WebServer::ReadFiles(std::vector<WebRequestRef>& finished) {
   files_.clear();
   for (const WebRequestRef& r : files) {
     if (!r->connectionError_) {
-      web_detail::FileRead read = web_detail::ReadWholeFile(*web_detail::LocalPath(r->url_));
-      if (read.ok && r->maxAnswerBytes_ && read.bytes.size() > r->maxAnswerBytes_) {
-        r->connectionError_ = true;
-        r->error_ = "Answer larger than " + std::to_string(r->maxAnswerBytes_) + " bytes";
-      } else if (read.ok) {
+      web_detail::FileRead read = web_detail::ReadWholeFile(*web_detail::LocalPath(r->url_), AnswerLimit(*r));
+      if (read.ok) {
         r->statusCode_ = 200;
         r->response_ = std::move(read.bytes);
       } else {
@@ -313,10 +325,14 @@ void WebServer::CollectFinished(std::vector<WebRequestRef>& finished) {
     CURLcode code = msg->data.result;
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    if (code != CURLE_OK) {
+    if (t.tooLarge) {
+      r.connectionError_ = true;
+      r.error_ = "Answer from " + r.url_ + " larger than " + std::to_string(AnswerLimit(r)) + " bytes";
+      r.response_.clear();
+      r.response_.shrink_to_fit();
+    } else if (code != CURLE_OK) {
       r.connectionError_ = true;
       r.error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
-      if (t.tooLarge) r.error_ = "Answer larger than " + std::to_string(r.maxAnswerBytes_) + " bytes";
       r.response_.clear();
     } else {
       r.statusCode_ = status;
@@ -354,8 +370,9 @@ void WebServer::Complete(const WebRequestRef& request) {
   WebRequest& r = *request;
   r.server_ = nullptr;
   if (r.decodeImage_ && r.error_.empty() && !r.connectionError_) {
-    r.image_ = DecodeImage(r.response_);
-    if (!r.image_) r.error_ = "Could not decode the image from " + r.url_;
+    std::string why;
+    r.image_ = DecodeImage(r.response_, &why);
+    if (!r.image_) r.error_ = "Could not decode the image from " + r.url_ + ": " + why;
   }
   r.done_ = true;
   if (r.OwnerGone() || !r.onDone_) return;

@@ -17,11 +17,16 @@
 
 namespace engine {
 
+// The default limit of a response body: far above any picture, manifest or archive the
+// game fetches, far below what a hostile server can claim.
+inline constexpr size_t kMaxResponseBytes = size_t(256) << 20;
+
 struct WebSettings {
   float connectSeconds = 30;  // from start until the connection stands
   float stallSeconds = 60;    // longest time without a byte sent or received
   int maxHostConnections = 6; // connections at once to one host; more requests queue (0: any)
   std::string caFile;         // extra authorities file (PEM); empty: the system's
+  size_t maxBodyBytes = kMaxResponseBytes;  // larger bodies (and local files) fail the request
   // Body bytes taken in by one frame; past it, transfers wait for the next frame, so a
   // burst of fast downloads cannot stretch a frame (0: no bound).
   size_t frameBytes = size_t(2) << 20;

@@ -1,6 +1,7 @@
 #include "game/data/player_keys.h"
 
 #include "engine/core/settings_store.h"
+#include "game/data/skin_data_handle.h"
 
 namespace proQuillo {
 
@@ -11,7 +12,7 @@ void SeedFirstRunData() {
   store.SetInt(PlayerKeys::MyMoney, 0);
   store.SetInt(PlayerKeys::MyBest, 1);
   store.SetInt(PlayerKeys::CurSkinIndex, 1);
-  store.SetString(PlayerKeys::SkinLockState, "100000000");
+  store.SetString(PlayerKeys::SkinLockState, SkinDataHandle::kStartingLockText);
   store.SetInt(PlayerKeys::SelectID, 1);
   store.SetInt(PlayerKeys::TogMusic, 1);
   store.SetInt(PlayerKeys::TogSound, 1);

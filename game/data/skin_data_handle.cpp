@@ -1,5 +1,6 @@
 #include "game/data/skin_data_handle.h"
 
+#include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "game/data/player_keys.h"
 
@@ -30,6 +31,20 @@ void SkinDataHandle::Init() {
   auto& store = engine::SettingsStore::Get();
   m_skinLockState = store.GetString(PlayerKeys::SkinLockState);
   m_selectID = store.GetInt(PlayerKeys::SelectID);
+  RepairLockText();
+}
+
+// A lock text with fewer states than skins leaves the missing skins unbuyable: a purchase
+// would charge for a skin it cannot mark. It is padded with locked states; an empty one is
+// the starting text, where the first skin is owned.
+void SkinDataHandle::RepairLockText() {
+  const size_t states = LockTextToList(m_skinLockState).size();
+  if (states >= kSkinCount) return;
+  const std::string before = m_skinLockState;
+  m_skinLockState = states == 0 ? std::string(kStartingLockText) : m_skinLockState + std::string(kSkinCount - states, '0');
+  engine::Log::Warning("SkinDataHandle: stored skin locks \"" + before + "\" hold " + std::to_string(states) + " of " +
+                       std::to_string(kSkinCount) + " skins; now \"" + m_skinLockState + "\"");
+  engine::SettingsStore::Get().SetString(PlayerKeys::SkinLockState, m_skinLockState);
 }
 
 void SkinDataHandle::SetSelectID(int n) {

@@ -10,7 +10,12 @@ namespace proQuillo {
 
 class SkinDataHandle {
  public:
-  // Reads both keys.
+  // Skins in the store, and the lock text of a first run: the first one owned.
+  static constexpr size_t kSkinCount = 9;
+  static constexpr const char* kStartingLockText = "100000000";
+
+  // Reads both keys; a lock text of fewer than kSkinCount states is padded with locked ones
+  // (an empty one becomes kStartingLockText), stored, and named in a warning.
   void Init();
 
   int GetSelectID() const { return m_selectID; }
@@ -31,6 +36,9 @@ class SkinDataHandle {
 
   std::string m_skinLockState;  // lock text, one character a skin
   int m_selectID = 0;           // the selected skin
+
+ private:
+  void RepairLockText();
 };
 
 }  // namespace proQuillo

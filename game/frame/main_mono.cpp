@@ -12,6 +12,7 @@
 #include "game/play/sdk_button.h"
 #include "game/play/tools_manager.h"
 #include "game/ui/level_panels.h"
+#include "game/ui/save_notice.h"
 #include "game/ui/ui_manager.h"
 #include "network/rankings_singleton.h"
 #include "platform/host/tuvo_game.h"
@@ -67,6 +68,8 @@ void MainMono::OnStart() {
   UIManager::Instance().SetComponent(this, UiCanvasRefs{m_tranCanvas, m_tranCanvasBack});
   UIManager::Instance().Init();
   InstallPanelServices();
+  // A line above every panel while progress cannot be saved.
+  GetObject().AddComponent<SaveNotice>()->SetLayer(m_tranCanvas ? m_tranCanvas->Find("Tips") : nullptr);
 
   hub.EnterGame();
   StartRoutine(OneSecondRoutine());

@@ -1,6 +1,11 @@
 #include "game/play/customs_handle.h"
 
+#include <limits>
+#include <string>
+
+#include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "game/data/player_keys.h"
 #include "game/play/single_level_handle.h"
 
 namespace proQuillo {
@@ -12,6 +17,16 @@ void CustomsHandle::Init() {
   SLH = std::make_unique<SingleLevelHandle>();
   SLH->Init();
   SLH->SetCom(Com);
+  RepairStoredLevel();
+}
+
+// A stored level below 0 builds no map and locks the player out; it starts again at 0.
+void CustomsHandle::RepairStoredLevel() {
+  auto& store = engine::SettingsStore::Get();
+  const int stored = store.GetInt(PlayerKeys::CurLevel);
+  if (stored >= 0) return;
+  engine::Log::Warning("CustomsHandle: stored level " + std::to_string(stored) + " is below 0; it is now 0");
+  store.SetInt(PlayerKeys::CurLevel, 0);
 }
 
 int CustomsHandle::GetCurLevel() {
@@ -26,7 +41,9 @@ void CustomsHandle::EnterGame() {
 
 void CustomsHandle::EnterNext() {
   auto& store = engine::SettingsStore::Get();
-  int next = GetCurLevel() + 1;
+  // The last level number there is stays the current one instead of overflowing.
+  const int level = GetCurLevel();
+  const int next = level < std::numeric_limits<int>::max() ? level + 1 : level;
   store.SetInt("CurLevel", next);
   if (store.GetInt("MaxRoundCount") < next) store.SetInt("MaxRoundCount", next);
   if (SLH) SLH->ExitGame();

@@ -14,10 +14,10 @@ class CustomsHandle {
   ~CustomsHandle();
 
   void SetCom(MainMono* com) { Com = com; }
-  // Creates the level hook.
+  // Creates the level hook; a stored level below 0 is repaired to 0 with a warning.
   void Init();
   void EnterGame();
-  // Stores the next level number as the current one and enters it.
+  // Stores the next level number as the current one (the int32 top stays the top) and enters it.
   void EnterNext();
   void RestartGame();
   void ExitGame();
@@ -31,6 +31,7 @@ class CustomsHandle {
 
  private:
   int GetCurLevel();
+  void RepairStoredLevel();
 };
 
 }  // namespace proQuillo

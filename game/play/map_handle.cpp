@@ -1,6 +1,7 @@
 #include "game/play/map_handle.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "game/data/data_manager.h"
 #include "game/play/play_services.h"
 #include "game/play/star_level.h"
@@ -32,7 +33,12 @@ void MapHandle::CreateMap(int level) {
 
   engine::SceneObject* map = tools.ResourcesLoad(MapPath(m_nRandom), engine::Vec3::Zero(), engine::Quat::Identity(),
                                                  m_tranGameGear.Get());
-  if (!map) return;
+  if (!map) {
+    // The loader's line is informational; without a map the level cannot be played at all.
+    engine::Log::Error("MapHandle: level " + std::to_string(level) + " has no map (" + MapPath(m_nRandom) +
+                       "); nothing to play");
+    return;
+  }
   m_goMap = map;
   m_tranMap = &map->GetTransform();
 

@@ -1,6 +1,7 @@
 // Resource archives: good ones load and copy like resources, broken bytes fail cleanly,
 // paths that leave the archive are refused, and the writer is deterministic.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -149,7 +150,7 @@ TEST(Archive, PathsThatLeaveTheArchiveAreRefused) {
   auto archive = engine::Archive::FromBytes(*w.ToBytes());
   ASSERT_NE(archive, nullptr);
   EXPECT_EQ(archive->LoadMain(h.Engine().GetTemplates()), nullptr);
-  EXPECT_TRUE(h.Logged("refused the template path '../Outside'"));
+  EXPECT_TRUE(h.Logged("include '../Outside' leaves the content folder"));
   EXPECT_EQ(archive->Read("../Star.json"), std::nullopt);
   EXPECT_EQ(archive->Read("/Star.json"), std::nullopt);
   EXPECT_EQ(archive->Read("./Star.json").has_value(), true);
@@ -160,6 +161,44 @@ TEST(Archive, PathsThatLeaveTheArchiveAreRefused) {
       {"", std::nullopt},       {".", std::nullopt},
   };
   for (const auto& [path, expected] : paths) EXPECT_EQ(engine::NormalizeArchivePath(path), expected) << path;
+}
+
+// The zip with its first entry's uncompressed size, in the local and the central header
+// alike, set to a claim of its own.
+std::string WithFirstEntryClaiming(std::string zip, uint32_t size) {
+  auto put = [&](size_t at) {
+    for (int b = 0; b < 4; ++b) zip[at + b] = static_cast<char>((size >> (8 * b)) & 0xFF);
+  };
+  put(22);
+  put(zip.find("PK\x01\x02") + 24);
+  return zip;
+}
+
+long PeakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST(Archive, EntriesAreReadAsTheyArriveNotAsTheirSizeClaims) {
+  Harness h;
+  const std::string zip = RawZip({{"index.json", R"({"main":"Star"})"}, {"Star.json", kStar}});
+  const long before = PeakResidentKilobytes();
+  std::string error;
+  // Within the limits but far more than is there: damaged, and nothing reserved for it.
+  EXPECT_EQ(engine::Archive::FromBytes(WithFirstEntryClaiming(zip, 200u << 20), "lying", &error), nullptr);
+  EXPECT_NE(error.find("entry 'index.json' is damaged"), std::string::npos) << error;
+  EXPECT_LT(PeakResidentKilobytes() - before, 50 * 1024);
+  // Past the entry limit: refused on the claim alone.
+  EXPECT_EQ(engine::Archive::FromBytes(WithFirstEntryClaiming(zip, 1000u << 20), "huge", &error), nullptr);
+  EXPECT_NE(error.find("claims 1048576000 bytes"), std::string::npos) << error;
+  // Two entries that name one path once normalized.
+  EXPECT_EQ(engine::Archive::FromBytes(RawZip({{"index.json", R"({"main":"Star"})"}, {"Star.json", kStar},
+                                               {"./Star.json", R"({"name": "Other"})"}}),
+                                       "twice", &error),
+            nullptr);
+  EXPECT_NE(error.find("entry 'Star.json' appears twice"), std::string::npos) << error;
+  EXPECT_NE(engine::Archive::FromBytes(zip), nullptr);
 }
 
 TEST(Archive, BytesThatAreNoUsableArchiveFailWithAReason) {

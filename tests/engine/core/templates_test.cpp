@@ -1,5 +1,9 @@
 // Template files, includes, references, copies and scene files.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "harness.h"
 #include "probe.h"
@@ -98,6 +102,12 @@ TEST_F(Templates, BrokenFilesAreLoggedWithFileAndPlaceAndGiveNothing) {
     EXPECT_NE(h.Logs()[0].message.find(c.says), std::string::npos) << h.Logs()[0].message;
     EXPECT_NE(h.Logs()[0].message.find(std::string(c.path).substr(5)), std::string::npos) << h.Logs()[0].message;
   }
+  // A broken template is named once, not again at every later load (a panel shown many
+  // times); a missing one is looked for again, as it may yet arrive.
+  h.ClearLogs();
+  for (const Case& c : cases) EXPECT_EQ(h.Engine().GetTemplates().Load(c.path), nullptr);
+  EXPECT_EQ(h.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(h.Logged("Test/Missing"));
   EXPECT_EQ(h.Engine().GetTemplates().Store().ObjectCount(), 0u);
 }
 
@@ -120,6 +130,71 @@ TEST_F(Templates, SceneLoadReplacesTheSceneAndKeepsSurvivors) {
   EXPECT_NE(h.Scene().Find("Level"), nullptr);
   EXPECT_EQ(Journal().front(), "level.create");
   EXPECT_FALSE(h.Engine().LoadScene("NoSuchScene"));
+}
+
+
+// Files written the way a hostile or careless editor would; each fails with one line naming
+// the file and what was wrong, instead of a crash, an abort or gigabytes of objects.
+TEST_F(Templates, HostileFilesFailWithOneLineNamingTheFile) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("quillo-hostile-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "Resources" / "Hostile");
+  fs::create_directories(root / "Scenes");
+  auto write = [&](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+
+  std::string deep;
+  for (int i = 0; i < 10000; ++i) deep += R"({"name": "N", "children": [)";
+  deep += "{}";
+  for (int i = 0; i < 10000; ++i) deep += "]}";
+  write(root / "Resources/Hostile/Deep.json", deep);
+  // Each of 12 templates includes the next four times: 4^12 objects if nothing stops it.
+  for (int i = 0; i < 12; ++i) {
+    const std::string include = R"({"include": "Hostile/Fan)" + std::to_string(i + 1) + R"("})";
+    write(root / "Resources/Hostile" / ("Fan" + std::to_string(i) + ".json"),
+          i == 11 ? std::string(R"({"name": "Leaf"})")
+                  : R"({"name": "T", "children": [)" + include + "," + include + "," + include + "," + include + "]}");
+  }
+  // A chain of includes, each template one object that includes the next.
+  for (int i = 0; i < 30; ++i)
+    write(root / "Resources/Hostile" / ("Chain" + std::to_string(i) + ".json"),
+          R"({"include": "Hostile/Chain)" + std::to_string(i + 1) + R"("})");
+  write(root / "Resources/Hostile/Chain30.json", R"({"name": "End"})");
+  write(root / "Outside.json", R"({"name": "Outside"})");
+  write(root / "Resources/Hostile/Absolute.json", R"({"include": ")" + (root / "Outside").string() + R"("})");
+  write(root / "Resources/Hostile/Upward.json", R"({"include": "../../Outside"})");
+  write(root / "Resources/Hostile/HugeNumber.json", R"({"name": "N", "position": [1e400, 0, 0]})");
+  write(root / "Resources/Hostile/WideLayer.json", R"({"name": "N", "layer": 4294967297})");
+  write(root / "Resources/Hostile/NegativeLayer.json", R"({"name": "N", "layer": -1})");
+  write(root / "Resources/Hostile/ListName.json", R"({"name": [{"include": "Hostile/Upward"}]})");
+  write(root / "Scenes/HugeNumber.json", R"({"objects": [{"name": "A", "scale": [1, 1e400, 1]}]})");
+  h.UseContent(root);
+
+  struct Case { const char* path; const char* says; };
+  const Case cases[] = {
+      {"Hostile/Deep", "nested deeper than"},
+      {"Hostile/Fan0", "objects with its includes"},
+      {"Hostile/Chain0", "includes nested deeper than"},
+      {"Hostile/Absolute", "leaves the content folder"},
+      {"Hostile/Upward", "leaves the content folder"},
+      {"Hostile/HugeNumber", "not valid JSON"},
+      {"Hostile/WideLayer", "expected a whole number in 0..31"},
+      {"Hostile/NegativeLayer", "expected a whole number in 0..31"},
+      {"Hostile/ListName", "root.name: expected a text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    h.ClearLogs();
+    EXPECT_EQ(h.Engine().GetTemplates().Load(c.path), nullptr);
+    ASSERT_EQ(h.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(h.Logs()[0].message.find(c.says), std::string::npos) << h.Logs()[0].message;
+    EXPECT_NE(h.Logs()[0].message.find(c.path), std::string::npos) << h.Logs()[0].message;
+  }
+  h.ClearLogs();
+  EXPECT_FALSE(h.Engine().LoadSceneNow("HugeNumber"));
+  EXPECT_GE(h.Count(engine::LogLevel::Error, "HugeNumber.json"), 1);
+  EXPECT_EQ(h.Engine().GetTemplates().Store().ObjectCount(), 0u);
+  fs::remove_all(root);
 }
 
 }  // namespace

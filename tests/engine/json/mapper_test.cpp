@@ -165,6 +165,10 @@ TEST(JsonMapper, BadTextAndMismatchedTypesThrowMapperErrorSayingWhere) {
       {R"({"nickname": 3})", "$.nickname"},
       {R"({"grid": [[1], [2, "x"]]})", "$.grid[1][1]"},
       {R"([1, 2])", "expected an object"},
+      // Every failure is the mapper's own error, also a number no double holds and nesting
+      // the recursive reader must not follow.
+      {R"({"speed": 1e400})", "parse error"},
+      {R"({"main": {"Size": -1e400}})", "parse error"},
   };
   for (const Case& c : cases) {
     try {
@@ -174,6 +178,11 @@ TEST(JsonMapper, BadTextAndMismatchedTypesThrowMapperErrorSayingWhere) {
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.text << " -> " << e.what();
     }
   }
+  const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+  EXPECT_THROW(FromJson<std::vector<int>>(deep), MapperError);
+  const std::string justDeepEnough = std::string(engine::json::kMaxNestingDepth, '[') +
+                                     std::string(engine::json::kMaxNestingDepth, ']');
+  EXPECT_NO_THROW(FromJson<nlohmann::json>(justDeepEnough));
   // MapperError is a runtime_error, so callers that catch those catch mapper failures too.
   EXPECT_THROW(FromJson<std::vector<Entry>>(R"([{"Name":"a"}, "x"])"), std::runtime_error);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/tween/tween.h"
@@ -36,6 +37,21 @@ TEST_F(TweenTest, EasesShapeTheValueAndTheEndLandsOnTheLastFrame) {
   }
   // A quarter of the way through the in-out sine is slower than linear.
   EXPECT_LT(engine::EaseValue(Ease::InOutSine, 0.25f), 0.25f);
+}
+
+// Frames of 0.1 s (as a float) add up to just under 0.3, 0.6 and 1.2 s (as floats): the tween
+// still ends on that last frame, exactly on its end value, and completes there.
+TEST_F(TweenTest, FramesSummingToJustUnderTheLengthStillEndExactlyOnTheEndValue) {
+  const std::pair<float, int> cases[] = {{0.3f, 3}, {0.6f, 6}, {1.2f, 12}};
+  for (const auto& [seconds, frames] : cases) {
+    SCOPED_TRACE(seconds);
+    engine::Transform& t = Make("mover");
+    bool completed = false;
+    Tweens::LocalMoveX(t, 10, seconds).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+    h.Frames(frames);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(t.GetLocalPosition().x, 10.0f);
+  }
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadraticAndLocalXLeavesTheOtherAxesAlone) {

@@ -32,6 +32,57 @@ std::string TwoPixelPng() {
   return out;
 }
 
+// A PNG signature and header chunk claiming a picture of the given size, and nothing else:
+// 33 bytes. The decoder reads no checksums, so none is computed.
+std::string PngHeaderClaiming(uint32_t width, uint32_t height) {
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  auto be32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+  };
+  be32(13);
+  out += "IHDR";
+  be32(width);
+  be32(height);
+  out += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, deflate, no filter, no interlace
+  be32(0);                                         // checksum
+  return out;
+}
+
+TEST(DecodeImage, PicturesPastTheLimitsOrOfOtherFormatsAreRefusedBeforeDecoding) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"33 bytes claiming 65535 x 6168", PngHeaderClaiming(65535, 6168), "65535 x 6168"},
+      {"one side too long", PngHeaderClaiming(engine::kMaxImageSide + 1, 1), "larger than the limit"},
+      {"too many pixels", PngHeaderClaiming(8000, 8000), "larger than the limit"},
+      {"a GIF", std::string("GIF89a\x02\x00\x01\x00\x00\x00\x00", 13), "not a PNG or JPEG"},
+      {"a bitmap", std::string("BM") + std::string(60, '\0'), "not a PNG or JPEG"},
+      {"too many bytes", std::string(engine::kMaxImageBytes + 1, '\0'), "more than the"},
+      // A Huffman table of 16 x 56 codes, which the decoder would write past its table.
+      {"a JPEG table of too many codes", std::string("\xFF\xD8\xFF\xC4\x01\x00\x00", 7) + std::string(253, '\x38'),
+       "more than 256 codes"},
+      {"a PNG chunk claiming 1.5 GB", PngHeaderClaiming(3, 2) + std::string("\x60\x00\x00\x10IDATx", 9),
+       "claims more bytes"},
+      {"the same table cut short", std::string("\xFF\xD8\xFF\xC4\x01\x00\x00", 7) + std::string(88, '\x38'),
+       "more than 256 codes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_FALSE(engine::DecodeImage(c.bytes, &error).has_value());
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  // A picture within the limits still decodes, and a header that passes but no pixels
+  // behind it is a damaged image, not a crash.
+  EXPECT_TRUE(engine::DecodeImage(TwoPixelPng()).has_value());
+  std::string error;
+  EXPECT_FALSE(engine::DecodeImage(PngHeaderClaiming(64, 64), &error).has_value());
+  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+}
+
 using Files = WebTest;
 
 TEST_F(Files, EveryFileUrlFormReadsThePresentFile) {

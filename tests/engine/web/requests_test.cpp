@@ -243,6 +243,45 @@ TEST_F(Requests, AbortEndsWithoutCallbackAndSendingTwiceIsRefused) {
   EXPECT_EQ(web_->InFlight(), 0u);
 }
 
+// A body larger than the limit ends the request with an error naming the limit, whether its
+// header says so at once, lies about it or sends no length at all; nothing of it is kept.
+TEST_F(Requests, BodiesPastTheLimitEndTheRequest) {
+  engine::WebSettings settings = engine::WebServer::Settings();
+  settings.maxBodyBytes = 1000;
+  engine::WebServer::SetSettings(settings);
+  LoopbackServer big;
+  const std::string bytes(5000, 'z');
+  big.Routes().Get("/sized", [&](const httplib::Request&, httplib::Response& res) { res.set_content(bytes, "text/plain"); });
+  big.Routes().Get("/claims", [](const httplib::Request&, httplib::Response& res) {
+    // Claims two gigabytes and sends a little at a time.
+    res.set_content_provider(size_t(2000000000), "application/octet-stream",
+                             [](size_t, size_t, httplib::DataSink& sink) {
+                               static const std::string piece(400, 'c');
+                               return sink.write(piece.data(), piece.size());
+                             });
+  });
+  big.Routes().Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+      static const std::string piece(400, 'k');
+      return sink.write(piece.data(), piece.size());
+    });
+  });
+  big.Routes().Get("/fits", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(1000, 'f'), "text/plain"); });
+  big.Start();
+  for (const char* path : {"/sized", "/claims", "/chunked"}) {
+    SCOPED_TRACE(path);
+    auto r = Sent(engine::WebRequest::Get(big.Url(path)));
+    ASSERT_TRUE(Finish(r));
+    EXPECT_TRUE(r->IsConnectionError());
+    EXPECT_NE(r->Error().find("larger than 1000 bytes"), std::string::npos) << r->Error();
+    EXPECT_EQ(r->Body(), "");
+  }
+  auto fits = Sent(engine::WebRequest::Get(big.Url("/fits")));
+  ASSERT_TRUE(Finish(fits));
+  EXPECT_EQ(fits->Error(), "");
+  EXPECT_EQ(fits->Body().size(), 1000u);
+}
+
 TEST(WebWithoutServer, SendFailsAtOnceAsConnectionError) {
   Harness h;
   auto r = engine::WebRequest::Get("http://127.0.0.1:1/");

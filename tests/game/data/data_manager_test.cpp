@@ -83,7 +83,7 @@ TEST_F(DataStoreTest, InitLoadsEveryValueFromTheStore) {
   store.SetInt(Keys::MyBest, 7);
   store.SetInt(Keys::MyParameter1, 12);
   store.SetInt(Keys::MyParameter2, 34);
-  store.SetString(Keys::SkinLockState, "101");
+  store.SetString(Keys::SkinLockState, "101000011");
   store.SetInt(Keys::SelectID, 3);
   store.SetInt(Keys::TogMusic, 0);
   store.SetInt(Keys::TogSound, 2);  // any non-zero value is on
@@ -94,11 +94,40 @@ TEST_F(DataStoreTest, InitLoadsEveryValueFromTheStore) {
   EXPECT_EQ(d.GetBest(), 7);
   EXPECT_EQ(d.GetParameter1(), 12);
   EXPECT_EQ(d.GetParameter2(), 34);
-  EXPECT_EQ(d.GetSkinLockState(), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(d.GetSkinLockState(), (std::vector<int>{1, 0, 1, 0, 0, 0, 0, 1, 1}));
   EXPECT_EQ(d.GetSelectID(), 3);
   EXPECT_FALSE(d.GetTogMusic());
   EXPECT_TRUE(d.GetTogSound());
   EXPECT_FALSE(d.GetTogShake());
+}
+
+// A lock text of fewer states than skins would show skins locked that no purchase can mark:
+// it is padded with locked states, stored, and named in a warning.
+TEST_F(DataStoreTest, ShortLockTextsArePaddedToEverySkinOnLoad) {
+  struct Case {
+    const char* stored;
+    const char* repaired;
+  };
+  const Case cases[] = {
+      {"", "100000000"},          {"1", "100000000"},         {"11", "110000000"},
+      {"10100001", "101000010"},  {"100000000", "100000000"}, {"1111111111", "1111111111"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    h.ClearLogs();
+    store.SetString(Keys::SkinLockState, c.stored);
+    DataManager& d = Loaded();
+    EXPECT_EQ(store.GetString(Keys::SkinLockState), c.repaired);
+    EXPECT_EQ(d.GetSkinLockState(), SkinDataHandle::LockTextToList(c.repaired));
+    EXPECT_EQ(h.Count(engine::LogLevel::Warning, "stored skin locks"), std::string(c.stored) == c.repaired ? 0 : 1);
+  }
+  // A purchase now marks the skin it charges for.
+  store.SetString(Keys::SkinLockState, "1");
+  DataManager& d = Loaded();
+  std::vector<int> locks = d.GetSkinLockState();
+  locks[8] = 1;
+  d.SetSkinLockState(locks);
+  EXPECT_EQ(store.GetString(Keys::SkinLockState), "100000001");
 }
 
 TEST_F(DataStoreTest, CoinIncomeStopsAt9999AndAnExpenseMustBeCovered) {
@@ -232,21 +261,21 @@ TEST_F(DataStoreTest, LockStatesReadOneEntryPerTextUnit) {
       {"\xF0\x9F\x98\x80" "0", {1, 1, 0}},  // an emoji: two units
       {"\xFF" "0", {1, 0}},                // a stray byte: one replacement unit
   };
-  for (const Case& c : cases) {
-    store.SetString(Keys::SkinLockState, c.text);
-    EXPECT_EQ(Loaded().GetSkinLockState(), c.states) << c.text;
-  }
+  for (const Case& c : cases) EXPECT_EQ(SkinDataHandle::LockTextToList(c.text), c.states) << c.text;
+  // Loaded, the text of nine states reads as it is.
+  store.SetString(Keys::SkinLockState, "1a0\xF0\x9F\x98\x80" "0000");
+  EXPECT_EQ(Loaded().GetSkinLockState(), (std::vector<int>{1, 1, 0, 1, 1, 0, 0, 0, 0}));
 }
 
 TEST_F(DataStoreTest, LockStatesAndTheSelectedSkinAreWrittenAsTheyChange) {
-  store.SetString(Keys::SkinLockState, "1a0");
+  store.SetString(Keys::SkinLockState, "1a0000000");
   DataManager& d = Loaded();
   std::vector<int> states = d.GetSkinLockState();
   states[2] = 1;  // a fresh list: changing it changes nothing stored
-  EXPECT_EQ(d.GetSkinLockState(), (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(d.GetSkinLockState(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0}));
 
   d.SetSkinLockState(d.GetSkinLockState());
-  EXPECT_EQ(store.GetString(Keys::SkinLockState), "110");
+  EXPECT_EQ(store.GetString(Keys::SkinLockState), "110000000");
   d.SetSkinLockState({});
   EXPECT_EQ(store.GetString(Keys::SkinLockState, "unset"), "");
   EXPECT_TRUE(d.GetSkinLockState().empty());

@@ -1,6 +1,12 @@
 // The whole game, headless, as a player meets it: start-up, the lobby, a level, a throw and
 // its end, with the real scene, content, panels and physics.
+#include <fstream>
+
 #include "engine/ui/text.h"
+#include "game/frame/main_mono.h"
+#include "game/play/balloons_one_level.h"
+#include "game/ui/panel_main.h"
+#include "game/ui/save_notice.h"
 #include "run_fixture.h"
 
 namespace quillo::test {
@@ -93,6 +99,104 @@ TEST_F(GameRun, AThrowThatLeavesTheViewEndsTheLevelByItsStars) {
   proQuillo::StarLevel stars = MainManager::Instance().BH->GetCurStarLevel();
   EXPECT_EQ(Open("PanelSuccess"), stars == proQuillo::StarLevel::One || stars == proQuillo::StarLevel::Two);
 }
+
+
+// While the store cannot save, a line above every panel says so; it goes once saving works.
+TEST_F(GameRun, ThePlayerIsToldWhileProgressCannotBeSaved) {
+  ReachLobby();
+  proQuillo::SaveNotice* notice = nullptr;
+  for (engine::SceneObject* o : h.Scene().Roots())
+    if (auto* n = o->GetComponent<proQuillo::SaveNotice>()) notice = n;
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->ShownText(), "");
+
+  // The save folder turns into something no file can be made in: a real failing open.
+  auto& store = engine::SettingsStore::Get();
+  const std::string good = store.Path();
+  std::ofstream(h.DataDir() / "blocker") << "x";
+  EXPECT_FALSE(store.Open((h.DataDir() / "blocker" / "settings.db").string()));
+  h.Frames(1);
+  EXPECT_NE(notice->ShownText().find(proQuillo::SaveNotice::kTitle), std::string::npos);
+  EXPECT_NE(notice->ShownText().find(store.Notice()), std::string::npos);
+  Begin();  // the game plays on under it
+  h.Frames(1);
+  EXPECT_NE(notice->ShownText(), "");
+
+  ASSERT_TRUE(store.Open(good));
+  h.Frames(1);
+  EXPECT_EQ(notice->ShownText(), "");
+}
+
+// Start-up plays the music only when the stored music switch is on.
+class StartUpMusic : public GameRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StartUpMusic, FollowsTheStoredMusicSwitch) {
+  const int togMusic = GetParam();
+  auto& store = engine::SettingsStore::Get();
+  store.SetInt("MyBest", 1);  // not a first run, which would turn every switch on
+  store.SetInt("TogMusic", togMusic);
+  h.Frames(1);
+  proQuillo::MainMono* mono = nullptr;
+  for (engine::SceneObject* o : h.Scene().Roots())
+    if (auto* m = o->GetComponent<proQuillo::MainMono>()) mono = m;
+  ASSERT_NE(mono, nullptr);
+  ASSERT_TRUE(mono->m_auBG);
+  h.Seconds(2.2f);  // into the lobby
+  EXPECT_EQ(mono->m_auBG->IsPlaying(), togMusic != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SwitchOffAndOn, StartUpMusic, ::testing::Values(0, 1));
+
+// The end of a throw that leaves the view, for every star level the level can hold: which
+// result panel opens, one interstitial asked for, and (with one or two stars) the in-level
+// panel told Default, so that its next button no longer offers a level already won.
+struct OutOfViewCase {
+  proQuillo::StarLevel stars;
+  const char* panel;  // the result panel that opens; "" for none
+};
+
+class OutOfView : public GameRun, public ::testing::WithParamInterface<OutOfViewCase> {};
+
+std::string StarsName(const ::testing::TestParamInfo<OutOfViewCase>& info) {
+  static const char* const names[] = {"None", "Zero", "One", "Two", "Three"};
+  return names[static_cast<int>(info.param.stars) + 1];
+}
+
+TEST_P(OutOfView, TheStarsDecideThePanelAfterOneInterstitial) {
+  const OutOfViewCase c = GetParam();
+  EnterFirstLevel();
+  auto& hub = MainManager::Instance();
+  if (c.stars == proQuillo::StarLevel::Default) {
+    hub.BH->m_balloons.reset();  // no tracker: the level never counted a balloon
+  } else {
+    hub.BH->m_balloons->m_curLevel = c.stars;
+    // As the balloon counter reports a star to the in-level panel.
+    if (c.stars != proQuillo::StarLevel::Zero && c.stars != proQuillo::StarLevel::Three)
+      UIManager::Instance().GetStarLevel(static_cast<int>(c.stars));
+  }
+  ASSERT_EQ(hub.BH->GetCurStarLevel(), c.stars);
+  engine::Vec2 at;
+  const bool nextShownBefore = h.UiCentre(Path("PanelMain", "BtnGo"), at);
+  host->calls.clear();
+
+  hub.OnSawToothBoundOutdary();
+  h.Frames(1);
+  EXPECT_EQ(host->Count("OpenAdInters"), 1);
+  EXPECT_EQ(Open("PanelSuccess"), std::string(c.panel) == "PanelSuccess");
+  EXPECT_EQ(Open("PanelFaild"), std::string(c.panel) == "PanelFaild");
+  if (c.stars == proQuillo::StarLevel::One || c.stars == proQuillo::StarLevel::Two) {
+    EXPECT_TRUE(nextShownBefore);
+    EXPECT_FALSE(h.UiCentre(Path("PanelMain", "BtnGo"), at)) << "the in-level panel was not told Default";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStarLevel, OutOfView,
+                         ::testing::Values(OutOfViewCase{proQuillo::StarLevel::Default, "PanelFaild"},
+                                           OutOfViewCase{proQuillo::StarLevel::Zero, "PanelFaild"},
+                                           OutOfViewCase{proQuillo::StarLevel::One, "PanelSuccess"},
+                                           OutOfViewCase{proQuillo::StarLevel::Two, "PanelSuccess"},
+                                           OutOfViewCase{proQuillo::StarLevel::Three, ""}),
+                         StarsName);
 
 }  // namespace
 }  // namespace quillo::test

@@ -1,5 +1,6 @@
 // Level numbers to maps: fixed maps for levels 0..27, random ones above, the anchors read and
 // removed, and the level number kept in the settings store.
+#include <limits>
 #include <set>
 
 #include "engine/core/settings_store.h"
@@ -75,6 +76,8 @@ TEST_F(MapHandleTest, NegativeLevelMissingTemplateAndMissingAnchorsChangeNothing
   h.ClearLogs();
   map.CreateMap(2);
   EXPECT_TRUE(h.Logged("MainManager __ResourcesLoad Resources load Map/Map3 is null"));
+  // The level cannot be played: an error, which autoplay and the log readers count.
+  EXPECT_EQ(h.Count(engine::LogLevel::Error, "level 2 has no map (Map/Map3)"), 1);
   EXPECT_FALSE(map.m_goMap);
   EXPECT_EQ(DataManager::Instance().GetParameter1(), 2);
   ExpectNear(map.GetSawToothPos(), {0, -2, 0});
@@ -132,6 +135,28 @@ TEST_F(GameplayTest, LevelKeeperAdvancesTheLevelAndTheHighestLevelReached) {
   CustomsHandle ch;
   ch.Reset();
   EXPECT_EQ(store.GetInt("CurLevel"), 1);
+}
+
+TEST_F(GameplayTest, StoredLevelsOutOfRangeAreRepairedAndTheLastLevelDoesNotOverflow) {
+  auto& store = engine::SettingsStore::Get();
+  struct Case {
+    int stored, afterInit, afterNext;
+    int warnings;
+  };
+  const int top = std::numeric_limits<int>::max();
+  for (Case c : {Case{-1, 0, 1, 1}, Case{-2147483647 - 1, 0, 1, 1}, Case{top, top, top, 0}, Case{top - 1, top - 1, top, 0}}) {
+    SCOPED_TRACE(c.stored);
+    h.ClearLogs();
+    store.SetInt("CurLevel", c.stored);
+    store.SetInt("MaxRoundCount", 0);
+    CustomsHandle ch;
+    ch.Init();
+    EXPECT_EQ(store.GetInt("CurLevel"), c.afterInit);
+    EXPECT_EQ(h.Count(engine::LogLevel::Warning, "stored level"), c.warnings);
+    ch.EnterNext();
+    EXPECT_EQ(ch.CurLevel, c.afterNext);
+    EXPECT_EQ(store.GetInt("MaxRoundCount"), c.afterNext);
+  }
 }
 
 }  // namespace
