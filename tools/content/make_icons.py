@@ -4,25 +4,11 @@ a spinning saw blade flying at a red balloon on a sky-blue rounded square. The i
 committed; run this again only to change them. Uses only the standard library."""
 import math
 import os
-import struct
-import zlib
+from png_file import write_png
 
 APP_ID = "io.quillo.Quillo"
 SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dist", "linux", "icons", "hicolor")
-
-
-def write_png(path, rgba, w, h):
-    raw = b"".join(b"\x00" + bytes(rgba[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 # Signed distances in icon units (the icon spans 0..1); negative inside.
@@ -78,7 +64,7 @@ def icon(size):
 def main():
     for size in SIZES:
         path = os.path.join(ROOT, f"{size}x{size}", "apps", APP_ID + ".png")
-        write_png(path, icon(size), size, size)
+        write_png(path, icon(size), size, size, channels=4)
         print(path)
 
 
