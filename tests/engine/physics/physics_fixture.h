@@ -82,6 +82,16 @@ class PhysicsTest : public ::testing::Test {
     o->AddComponent<engine::SphereCollider>()->SetRadius(radius);
     return rb;
   }
+  // A kinematic sphere trigger of radius 0.1, as the preview dots are.
+  engine::SceneObject* TriggerDot(Vec3 position) {
+    engine::SceneObject* o = h.Scene().CreateObject("Dot");
+    o->GetTransform().SetPosition(position);
+    o->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* sphere = o->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(0.1f);
+    sphere->SetIsTrigger(true);
+    return o;
+  }
   void Steps(int n) { h.Frames(n); }
   uint64_t StepCount() const { return server.StepCount(); }
 

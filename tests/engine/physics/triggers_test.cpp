@@ -140,12 +140,7 @@ TEST_F(PhysicsTest, TriggerOverlapNamesThePartOfABodyThatTouchesAndWorksOnTriang
   SceneObject* mesh = h.Scene().CreateObject("Mesh");
   mesh->GetTransform().SetPosition({0, 5, 0});
   mesh->AddComponent<engine::MeshCollider>()->SetMesh({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1, 2});
-  SceneObject* dot = h.Scene().CreateObject("Dot");
-  dot->GetTransform().SetPosition({0, 5, 0.05f});
-  dot->AddComponent<Rigidbody>()->SetIsKinematic(true);
-  auto* sphere = dot->AddComponent<engine::SphereCollider>();
-  sphere->SetRadius(0.1f);
-  sphere->SetIsTrigger(true);
+  SceneObject* dot = TriggerDot({0, 5, 0.05f});
   auto* dotRec = dot->AddComponent<Recorder>();
   Steps(2);
   dot->GetTransform().SetPosition({0, 5, 1});
@@ -229,12 +224,7 @@ TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughAndHearNothing) {
 
   // A layer change alone, with nothing moving in the world, parts a resting pair.
   engine::Physics::IgnoreLayerCollision(8, 9);
-  SceneObject* dot = h.Scene().CreateObject("Dot");
-  dot->GetTransform().SetPosition({0, 2, 0});
-  dot->AddComponent<Rigidbody>()->SetIsKinematic(true);
-  auto* sphere = dot->AddComponent<engine::SphereCollider>();
-  sphere->SetRadius(0.1f);
-  sphere->SetIsTrigger(true);
+  SceneObject* dot = TriggerDot({0, 2, 0});
   auto* dotRec = dot->AddComponent<Recorder>();
   Steps(2);
   dot->SetLayer(8);
