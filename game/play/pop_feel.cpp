@@ -1,0 +1,94 @@
+#include "game/play/pop_feel.h"
+
+#include <algorithm>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/tween/tween.h"
+
+namespace proQuillo {
+
+// ---- PopSquash ----
+
+engine::Vec3 PopSquash::ScaleAt(float t) {
+  t = engine::Clamp01(t);
+  if (t < 0.5f) {  // squash: wider, flatter
+    float s = t / 0.5f;
+    return {1 + kSquash * s, 1 - kSquash * s, 1 + kSquash * s};
+  }
+  float s = (t - 0.5f) / 0.5f;  // burst: from the squash to an even swell
+  return engine::Lerp(engine::Vec3(1 + kSquash, 1 - kSquash, 1 + kSquash), engine::Vec3(kBurst, kBurst, kBurst), s);
+}
+
+void PopSquash::Show(engine::MeshRenderer& body, engine::Transform* effects) {
+  engine::Scene* scene = body.GetScene();
+  if (!scene) return;
+  PopSquash* squash = nullptr;
+  if (effects)  // an idle stand-in from an earlier pop
+    for (engine::Transform* child : effects->Children())
+      if (!child->GetObject().ActiveSelf())
+        if (auto* idle = child->GetObject().GetComponent<PopSquash>()) {
+          squash = idle;
+          break;
+        }
+  if (!squash) {
+    engine::SceneObject* obj = scene->CreateObject("PopSquash", effects);
+    obj->AddComponent<engine::MeshRenderer>();
+    squash = obj->AddComponent<PopSquash>();
+  }
+  engine::Transform& from = body.GetTransform();
+  engine::Transform& to = squash->GetTransform();
+  to.SetPosition(from.GetPosition());
+  to.SetRotation(from.GetRotation());
+  squash->m_vecScale = from.GetLossyScale();
+  squash->m_floElapsed = 0;
+  to.SetLocalScale(squash->m_vecScale);
+  auto* renderer = squash->GetObject().GetComponent<engine::MeshRenderer>();
+  renderer->SetMesh(body.GetMesh());
+  renderer->SetSharedMaterial(body.GetSharedMaterial());
+  squash->GetObject().SetActive(true);
+}
+
+void PopSquash::OnFrame() {
+  m_floElapsed += engine::Time::DeltaTime();
+  if (m_floElapsed >= kSeconds) return GetObject().SetActive(false);
+  engine::Vec3 f = ScaleAt(m_floElapsed / kSeconds);
+  GetTransform().SetLocalScale({m_vecScale.x * f.x, m_vecScale.y * f.y, m_vecScale.z * f.z});
+}
+
+// ---- SawPictureHold ----
+
+void SawPictureHold::HoldSaw(engine::Scene& scene) {
+  engine::SceneObject* blade = scene.Find("3DSawTooth/SawTooth/Juzi");
+  if (!blade) return;
+  auto* hold = blade->GetComponent<SawPictureHold>();
+  if (!hold) hold = blade->AddComponent<SawPictureHold>();
+  hold->Hold();
+}
+
+void SawPictureHold::Hold() {
+  if (Holding()) return;
+  engine::Transform& t = GetTransform();
+  m_vecRestLocal = t.GetLocalPosition();
+  m_vecHeldAt = t.GetPosition();
+  m_quaHeldTurn = t.GetRotation();
+  m_floLeft = kHoldSeconds + kCatchUpSeconds;
+}
+
+void SawPictureHold::OnLateFrame() {
+  if (!Holding()) return;
+  m_floLeft = std::max(0.0f, m_floLeft - engine::Time::UnscaledDeltaTime());
+  engine::Transform& t = GetTransform();
+  engine::Transform* saw = t.GetParent();
+  if (!saw || m_floLeft <= 0) return t.SetLocalPosition(m_vecRestLocal);
+  if (m_floLeft > kCatchUpSeconds) {  // the picture stands still, spin and all
+    t.SetPosition(m_vecHeldAt);
+    t.SetRotation(m_quaHeldTurn);
+    return;
+  }
+  float back = 1 - m_floLeft / kCatchUpSeconds;
+  t.SetPosition(engine::Lerp(m_vecHeldAt, saw->TransformPoint(m_vecRestLocal), engine::EaseValue(engine::Ease::OutQuad, back)));
+}
+
+}  // namespace proQuillo
