@@ -34,7 +34,7 @@ engine::Transform* ChildNamed(engine::Transform& t, const char* name) {
 }  // namespace
 
 SawTooth::SawTooth(engine::SceneObject* obj, Vec3 initPos) {
-  m_colNormal = engine::Color(0.2156863f, 0.1882353f, 0.1905766f, 1);
+  m_colNormal = engine::Color(0.933f, 0.945f, 0.965f, 1);  // steel: the metal picture shows as drawn
   m_colSelect = engine::Color(0.78f, 0.04f, 0.147f, 1);
   if (!obj) {
     engine::Log::Info("------>can not be null !!!");
