@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 const fs::path kSource = QUILLO_SOURCE_DIR;
 
 // Where the sources that show texts live: the panels, gameplay, the hub, the update stage's
-// screens and the host bridge (its toasts and the desktop host's stand-in screens).
+// screens, the host bridge (its toasts and the desktop host's stand-in screens) and the
+// shipped scripts (their text effects).
 std::vector<FoundText> CodeTexts() {
   std::vector<FoundText> all;
   for (const char* folder : {"game/ui", "game/play", "game/frame", "platform/host", "hotfix"}) {
@@ -33,6 +34,7 @@ std::vector<FoundText> CodeTexts() {
     for (auto& f : found) f.where = std::string(folder) + "/" + f.where;
     all.insert(all.end(), found.begin(), found.end());
   }
+  for (auto& f : ScriptLiterals(QUILLO_CONTENT_DIR "/ScriptsLua")) all.push_back({f.text, "content/ScriptsLua/" + f.where});
   return all;
 }
 
@@ -77,12 +79,21 @@ TEST(EnglishCatalogue, TheFinderSeesShownTextsAndSkipsLogLinesAndComments) {
                                   "  char q = '\"'; Label(\"English only\");\n"
                                   "  Fetch(url,\n      \"加载出错\");  // (logged) the error line's prefix\n"
                                   "}\n";
+  std::ofstream(dir / "b.lua") << "-- 注释 \"不算\"\n"
+                                  "Quillo.Log(\"日志\", n)\n"
+                                  "Quillo.ShowTextEffect(\"连击！\", x) -- 注释 \"也不算\"\n"
+                                  "local t = '单引\\'号'\n";
   auto found = ShownLiterals(dir);
+  auto scripted = ScriptLiterals(dir);
   fs::remove_all(dir);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].text, "金币不足~");
   EXPECT_EQ(found[0].where, "a.cpp:6");
   EXPECT_EQ(found[1].text, "提示\n第二行");
+  ASSERT_EQ(scripted.size(), 2u);
+  EXPECT_EQ(scripted[0].text, "连击！");
+  EXPECT_EQ(scripted[0].where, "b.lua:3");
+  EXPECT_EQ(scripted[1].text, "单引'号");
 }
 
 // Measures a label as the renderer lays it out: at the pixel size it covers on the screen,

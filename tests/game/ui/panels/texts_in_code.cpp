@@ -123,4 +123,25 @@ std::vector<FoundText> ShownLiterals(const fs::path& root) {
   return out;
 }
 
+std::vector<FoundText> ScriptLiterals(const fs::path& root) {
+  static const std::regex literal(R"lit("((?:[^"\\]|\\.)*)"|'((?:[^'\\]|\\.)*)')lit");
+  std::vector<FoundText> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.path().extension() != ".lua") continue;
+    std::istringstream in(ReadFile(e.path()));
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (line.find("Quillo.Log(") != std::string::npos) continue;
+      std::string code;  // the line up to a comment that is not inside a literal
+      for (std::sregex_iterator m(line.begin(), line.end(), literal), end; m != end; ++m) {
+        const std::string before = line.substr(0, static_cast<size_t>(m->position()));
+        if (before.find("--") != std::string::npos) break;
+        const std::string text = Unescape((*m)[1].matched ? (*m)[1].str() : (*m)[2].str());
+        if (HasChinese(text)) out.push_back({text, fs::relative(e.path(), root).string() + ":" + std::to_string(n)});
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace proQuillo::paneltest
