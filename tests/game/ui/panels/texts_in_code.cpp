@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/text.h"
 
 namespace proQuillo::paneltest {
 namespace fs = std::filesystem;
@@ -53,12 +52,6 @@ std::string Unescape(const std::string& body) {
 }
 
 }  // namespace
-
-bool HasChinese(const std::string& text) {
-  for (uint32_t c : engine::DecodeUtf8(text))
-    if ((c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF)) return true;
-  return false;
-}
 
 std::vector<FoundText> TemplateTexts(const fs::path& root) {
   std::vector<FoundText> out;

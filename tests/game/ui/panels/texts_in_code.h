@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "text_fit.h"
+
 namespace proQuillo::paneltest {
 
 struct FoundText {
@@ -13,8 +15,7 @@ struct FoundText {
   std::string where;  // file and object path, or file and line
 };
 
-// True when the text has Chinese characters or full-width punctuation.
-bool HasChinese(const std::string& text);
+using quillo::test::HasChinese;
 
 // Every Text component's text in the JSON files below root (templates and scenes) that is
 // shown through the string table (its "localize" field is not false). A file that is not
