@@ -11,6 +11,7 @@
 #include "game/play/math_handle.h"
 #include "game/play/play_hub.h"
 #include "game/play/play_services.h"
+#include "game/play/saw_blade_mesh.h"
 #include "platform/host/tuvo_game.h"
 
 namespace proQuillo {
@@ -46,8 +47,10 @@ SawTooth::SawTooth(engine::SceneObject* obj, Vec3 initPos) {
   m_rig = obj->GetComponent<engine::Rigidbody>();
   m_monBe = obj->AddComponent<SawToothBeHav>();
   if (m_tranJuZi)
-    if (auto* mesh = m_tranJuZi->GetObject().GetComponentInChildren<engine::MeshRenderer>(true))
+    if (auto* mesh = m_tranJuZi->GetObject().GetComponentInChildren<engine::MeshRenderer>(true)) {
+      mesh->SetMesh(SawBladeMesh());  // the rounded steel blade in place of the plain toothed disk
       m_matSawTooth = mesh->GetMaterial();
+    }
   if (engine::Transform* trail = ChildNamed(*m_tran, "Trail")) m_objTrail = &trail->GetObject();
   if (m_rig) m_rig->SetUseGravity(false);
   m_curState = SawToothState::Init;

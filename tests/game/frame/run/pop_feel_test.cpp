@@ -1,10 +1,12 @@
 // The pop's feel on the real game scene: the popped balloon's body squashes and bursts, the
-// blade's picture holds and catches up, and nothing of it stays once the flight is over.
+// (rounded steel) blade's picture holds and catches up, and nothing of it stays once the
+// flight is over.
 #include <algorithm>
 
 #include "engine/core/scene.h"
 #include "game/play/balloons_one_level.h"
 #include "game/play/pop_feel.h"
+#include "game/play/saw_blade_mesh.h"
 #include "run_fixture.h"
 
 namespace quillo::test {
@@ -18,6 +20,8 @@ TEST_F(PopFeel, PopsSquashAndBurstAndTheBladePictureHoldsThenCatchesUp) {
   engine::SceneObject* effects = h.Scene().Find("Effects");
   engine::Transform* blade = &h.Scene().Find("3DSawTooth/SawTooth/Juzi")->GetTransform();
   ASSERT_TRUE(effects && blade);
+  auto* look = blade->GetObject().GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(look->GetMesh(), proQuillo::SawBladeMesh()) << "the rounded steel blade, not the plain toothed disk";
   const float restRatio = 0.34f / 0.39f;  // the balloon body's width over its height
 
   Throw({-0.12f, -0.48f});  // the first map's designed three-star throw

@@ -1,5 +1,5 @@
-// The saw blade as the game draws it: its content mesh and metal material under the scene light
-// in a real window (under Xvfb in test runs).
+// The saw blade as the game draws it: its mesh and metal material under the scene light in a
+// real window (under Xvfb in test runs).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/render/render.h"
+#include "game/play/saw_blade_mesh.h"
 #include "harness.h"
 
 namespace proQuillo::test {
@@ -22,7 +23,7 @@ TEST(SawLook, TheBladeIsSmoothAllRoundAndReadsAsTurnedSteel) {
   engine::RegisterRenderComponents();
   engine::Material::ClearCache();
   h.UseContent(QUILLO_CONTENT_DIR);
-  auto mesh = engine::Meshes::Get("Mesh/SawBlade");
+  auto mesh = SawBladeMesh();
   ASSERT_TRUE(mesh);
 
   // Smooth edges: wherever vertices meet, they carry one normal (no hard crease).
