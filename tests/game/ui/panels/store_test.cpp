@@ -1,5 +1,8 @@
 // The skin store on its real template: prices, the lottery, the direct last unlock, the tips,
 // the advertisement reward and the selection that reaches storage when the store closes.
+#include <cstdlib>
+
+#include "engine/render/render.h"
 #include "game/play/audio_handle.h"
 #include "game/ui/confetti_burst.h"
 #include "game/ui/panel_enter.h"
@@ -184,6 +187,37 @@ TEST_F(StoreTest, LastLockedSkinUnlocksAtOnceThenTheStoreSaysAllAreUnlocked) {
   EXPECT_TRUE(TipShown(*store));
   EXPECT_EQ(TextAt(*store, "Panel/Tip/Text"), "恭喜你，皮肤已全部解锁啦！");
   EXPECT_EQ(Coins(), 5000);
+}
+
+// In a real window (under Xvfb in test runs) the confetti is seen over the opaque store.
+TEST_F(StoreTest, TheUnlockConfettiIsSeenOverTheStoreInARealWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  auto& window = h.Engine().AddServer<engine::Window>(engine::WindowOptions{.width = 540, .height = 1124, .fitToDisplay = false});
+  ASSERT_TRUE(window.IsOpen());
+  Data().SetSkinLockState(SkinDataHandle::LockTextToList("111111110"));
+  Data().SetGold(9000);
+  auto store = Open();
+  h.Frames(2);
+  engine::Vec2 card;
+  ASSERT_TRUE(engine::ScreenCentreOf(At(*store, Slot(9))->GetTransform(), card));
+  // Paper bits: warm (yellow fading to pink), unlike the store's blue, white and grey-blue
+  // around the card; counted in the sky above and beside it, where the bits fly.
+  auto confetti = [&] {
+    std::string file = (h.DataDir() / "store.png").string();
+    EXPECT_TRUE(window.Screenshot(file));
+    auto shot = engine::Texture::LoadPng(file);
+    int n = 0;
+    for (int y = static_cast<int>(card.y); shot && y < static_cast<int>(card.y) + 110; ++y)
+      for (int x = static_cast<int>(card.x) - 110; x < static_cast<int>(card.x) + 110; ++x) {
+        engine::Color c = shot->GetPixel(x, y);
+        n += c.r > 0.85f && c.r - c.b > 0.3f && c.g > 0.25f;
+      }
+    return n;
+  };
+  const int before = confetti();
+  Tap(*store, "Panel/Btn500");  // the last locked skin unlocks at once
+  h.Frames(12);
+  EXPECT_GT(confetti() - before, 40);
 }
 
 TEST_F(StoreTest, SelectionIsStoredOnClosingAndShownOnReopening) {
