@@ -189,6 +189,19 @@ TEST_F(StoreTest, LastLockedSkinUnlocksAtOnceThenTheStoreSaysAllAreUnlocked) {
   EXPECT_EQ(Coins(), 5000);
 }
 
+TEST_F(StoreTest, ClosingTheStoreMidBurstTakesTheConfettiAndItsEffectAway) {
+  Data().SetSkinLockState(SkinDataHandle::LockTextToList("111111110"));
+  Data().SetGold(9000);
+  auto store = Open();
+  Tap(*store, "Panel/Btn500");
+  h.Frames(3);
+  ASSERT_EQ(h.Scene().FindComponents<engine::ParticleEffect>().size(), 1u);
+  Tap(*store, "Panel/Head/BtnReturn");
+  h.Frames(2);
+  EXPECT_TRUE(h.Scene().FindComponents<engine::ParticleEffect>().empty());
+  EXPECT_TRUE(h.Scene().FindComponents<ConfettiBurst>().empty());
+}
+
 // In a real window (under Xvfb in test runs) the confetti is seen over the opaque store.
 TEST_F(StoreTest, TheUnlockConfettiIsSeenOverTheStoreInARealWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
