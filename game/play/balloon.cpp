@@ -40,7 +40,7 @@ void Balloon::OnTriggerEnter(engine::Collider& other) {
   engine::Scene* scene = GetScene();
   engine::SceneObject* effects = scene ? scene->Find("Effects") : nullptr;
   if (m_meshRender) PopSquash::Show(*m_meshRender, effects ? &effects->GetTransform() : nullptr);
-  if (scene) SawPictureHold::HoldSaw(*scene);
+  SawPictureHold::HoldBlade(other.GetTransform());
 
   std::vector<std::string> skin = StarLevelInfo::GetSkin(data.GetSelectID());
   if (skin.size() < 2) return;  // a skin id without an entry pops without an effect

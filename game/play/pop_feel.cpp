@@ -27,11 +27,10 @@ void PopSquash::Show(engine::MeshRenderer& body, engine::Transform* effects) {
   PopSquash* squash = nullptr;
   if (effects)  // an idle stand-in from an earlier pop
     for (engine::Transform* child : effects->Children())
-      if (!child->GetObject().ActiveSelf())
-        if (auto* idle = child->GetObject().GetComponent<PopSquash>()) {
-          squash = idle;
-          break;
-        }
+      if (auto* idle = child->GetObject().GetComponent<PopSquash>(); idle && !idle->Playing()) {
+        squash = idle;
+        break;
+      }
   if (!squash) {
     engine::SceneObject* obj = scene->CreateObject("PopSquash", effects);
     obj->AddComponent<engine::MeshRenderer>();
@@ -44,26 +43,32 @@ void PopSquash::Show(engine::MeshRenderer& body, engine::Transform* effects) {
   squash->m_vecScale = from.GetLossyScale();
   squash->m_floElapsed = 0;
   to.SetLocalScale(squash->m_vecScale);
-  auto* renderer = squash->GetObject().GetComponent<engine::MeshRenderer>();
-  renderer->SetMesh(body.GetMesh());
-  renderer->SetSharedMaterial(body.GetSharedMaterial());
-  squash->GetObject().SetActive(true);
+  squash->m_renderer = squash->GetObject().GetComponent<engine::MeshRenderer>();
+  squash->m_renderer->SetMesh(body.GetMesh());
+  squash->m_renderer->SetSharedMaterial(body.GetSharedMaterial());
+  squash->m_renderer->SetEnabled(true);
 }
 
+// Idle stand-ins stay where they are with their renderer off: switching objects on and off
+// would change the scene's lists on every pop.
 void PopSquash::OnFrame() {
+  if (!Playing()) return;
   m_floElapsed += engine::Time::DeltaTime();
-  if (m_floElapsed >= kSeconds) return GetObject().SetActive(false);
+  if (!Playing()) {
+    if (m_renderer) m_renderer->SetEnabled(false);
+    return;
+  }
   engine::Vec3 f = ScaleAt(m_floElapsed / kSeconds);
   GetTransform().SetLocalScale({m_vecScale.x * f.x, m_vecScale.y * f.y, m_vecScale.z * f.z});
 }
 
 // ---- SawPictureHold ----
 
-void SawPictureHold::HoldSaw(engine::Scene& scene) {
-  engine::SceneObject* blade = scene.Find("3DSawTooth/SawTooth/Juzi");
+void SawPictureHold::HoldBlade(engine::Transform& saw) {
+  engine::Transform* blade = saw.Find("Juzi");  // a child lookup: nothing allocated per pop
   if (!blade) return;
-  auto* hold = blade->GetComponent<SawPictureHold>();
-  if (!hold) hold = blade->AddComponent<SawPictureHold>();
+  auto* hold = blade->GetObject().GetComponent<SawPictureHold>();
+  if (!hold) hold = blade->GetObject().AddComponent<SawPictureHold>();
   hold->Hold();
 }
 

@@ -29,7 +29,8 @@ TEST_F(PopFeel, PopsSquashAndBurstAndTheBladePictureHoldsThenCatchesUp) {
   int squashesShown = 0;
   FramesUntil([&] {
     for (engine::Transform* c : effects->GetTransform().Children()) {
-      if (c->GetObject().GetName() != "PopSquash" || !c->GetObject().ActiveSelf()) continue;
+      auto* squash = c->GetObject().GetComponent<proQuillo::PopSquash>();
+      if (!squash || !squash->Playing() || !c->GetObject().GetComponent<engine::MeshRenderer>()->IsEnabled()) continue;
       engine::Vec3 s = c->GetLossyScale();
       widest = std::max(widest, s.x / s.y / restRatio);
       tallestBurst = std::max(tallestBurst, s.y / 0.39f);
@@ -52,7 +53,8 @@ TEST_F(PopFeel, PopsSquashAndBurstAndTheBladePictureHoldsThenCatchesUp) {
 
   h.Seconds(0.3f);
   for (engine::Transform* c : effects->GetTransform().Children())
-    if (c->GetObject().GetName() == "PopSquash") EXPECT_FALSE(c->GetObject().ActiveSelf()) << "squashes end";
+    if (c->GetObject().GetName() == "PopSquash")
+      EXPECT_FALSE(c->GetObject().GetComponent<engine::MeshRenderer>()->IsEnabled()) << "squashes end";
   EXPECT_EQ(blade->GetLocalPosition(), engine::Vec3::Zero()) << "the blade is back on the saw";
 }
 
