@@ -29,6 +29,10 @@ for language in en zh; do
   mkdir -p "docs/$language"
   export LANGUAGE=$language
   shot "$language/title" --update ask --frames 40
+  # The update stage's screens as the answer passes them: start, the offer, the progress.
+  shot "$language/update-start" --update download --frames 16
+  shot "$language/update-offer" --update download --frames 24
+  shot "$language/update-progress" --update download --frames 26
   shot "$language/loading" --update download --frames 60
   shot "$language/lobby" --update download --frames 240
   shot "$language/level" --autoplay 1 --frames 255
