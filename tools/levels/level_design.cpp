@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
+#include "tools/levels/level_curve.h"
 #include "tools/levels/level_view.h"
 
 namespace quillo::levels {
@@ -12,181 +14,300 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-constexpr float kSharedTolerance = 0.22f;  // seeds closer than this fly "the same" path
-constexpr float kRestClearance = 0.9f;    // the pull swings the saw up to 0.5 around its rest
-constexpr float kWallClearance = 0.22f;   // a balloon does not sink into a wall
-constexpr float kViewMargin = 0.3f;       // balloons stay this far inside the view
-constexpr float kMinSpacing = 0.18f;      // closer than this balloons stack up
-constexpr float kExtraClearance = 0.95f;  // extras stay this far from every designed flight
-constexpr float kSeenMargin = 0.05f;      // and this far clear of the panels and the screen's edges
+constexpr float kSawRadius = 0.15f;      // the saw's sphere collider at scale 1
+constexpr float kTriggerRadius = 0.18f;  // the balloon's trigger sphere
+constexpr float kCell = 0.1f;            // the grid of balloon spots
+constexpr float kPullReach = 0.5f;       // the longest pull searched drags the saw this far
+constexpr float kPullClearance = 0.12f;  // and balloons stay this much farther than a touch
+constexpr float kWallClearance = 0.22f;  // a balloon does not sink into a wall
+constexpr float kSeenMargin = 0.05f;     // balloons stay this far clear of the panels and edges
+constexpr float kSpacing = 0.26f;        // balloons closer than this stack up
+const float kMargins[] = {0.03f, 0.06f, 0.09f};  // sure/maybe margins tried in turn
+
+// Weights of the search's cost: a designed seed short of three stars outweighs everything.
+// A throw that may not win three stars at all (it left out the mechanic the map teaches)
+// weighs more than the shares, which trade against each other.
+constexpr double kDesignedWeight = 1000, kMechanicWeight = 200, kTargetWeight = 30, kBalloonWeight = 2;
 
 Vec2 Xy(Vec3 v) { return {v.x, v.y}; }
 
-bool InsideView(Vec2 p, engine::Vec4 view, float margin) {
-  return p.x > view.x + margin && p.x < view.z - margin && p.y > view.y + margin && p.y < view.w - margin;
+// What the search aims at, in counts of searched throws: a little inside the curve's band,
+// so that a flight the hit map judged wrongly does not push the map out of it.
+struct Targets {
+  int oneStar = 0, threeStar = 0;  // the map's first and third thresholds (pops)
+  int oneNeed = 0;                 // throws that must win one star
+  int threeLo = 0, threeHi = 0;    // throws that may win three
+};
+
+Targets TargetsOf(int map, int searched) {
+  Targets t;
+  std::vector<int> th = Thresholds(map - 1);
+  t.oneStar = th[0];
+  t.threeStar = th[2];
+  const CurveBand& band = BandOf(map);
+  const double n = searched;
+  const int slack = std::clamp(static_cast<int>((band.maxThree - band.minThree) * n / 4), 0, 3);
+  t.oneNeed = static_cast<int>(std::ceil(kMinOneStarShare * n)) + 3;
+  t.threeLo = std::max(1, static_cast<int>(std::ceil(band.minThree * n - 1e-9)) + slack);
+  t.threeHi = static_cast<int>(std::floor(band.maxThree * n + 1e-9)) - slack;
+  return t;
 }
 
-float NearestWall(const Layout& l, Vec2 p) {
-  float d = 1e9f;
-  for (const Box& b : l.walls) d = std::min(d, b.Distance(p));
-  return d;
-}
+// One spot of the grid and the flights that pass it.
+struct Spot {
+  Vec2 p;
+  std::vector<std::uint16_t> sure, maybe;  // flight indices; maybe holds the sure ones too
+};
 
-float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
-  Vec3 ab = b - a;
-  float len2 = engine::Dot(ab, ab);
-  float t = len2 > 1e-12f ? std::clamp(engine::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+// The flights: the searched ones first (index 0 is the designed throw on the check's seed),
+// then the designed throw on the other seeds.
+struct Flights {
+  std::vector<LaunchResult> all;
+  std::vector<bool> eligible;  // may win three stars (used the mechanic the map teaches)
+  int searched = 0;
+};
+
+class BalloonSearch {
+ public:
+  BalloonSearch(const Flights& f, const std::vector<Spot>& spots, const Targets& t, float spacing)
+      : f_(f), spots_(spots), t_(t), spacing_(spacing), sure_(f.all.size()), maybe_(f.all.size()) {}
+
+  std::vector<int> Run() {
+    double cost = Cost();
+    for (int spot = BestSpot(cost); spot >= 0; spot = BestSpot(cost)) Add(spot);
+    // Improve: take each balloon out and put the best spot in (or none); keep that when it
+    // is cheaper.
+    for (int round = 0; round < 4; ++round) {
+      bool changed = false;
+      for (size_t i = 0; i < chosen_.size(); ++i) {
+        const int old = chosen_[i];
+        Apply(old, -1);
+        chosen_.erase(chosen_.begin() + static_cast<long>(i));
+        double instead = Cost();
+        const int spot = BestSpot(instead);
+        if (instead < cost - 1e-9) {
+          cost = instead;
+          changed = true;
+          if (spot >= 0) Add(spot, i);
+          else --i;
+        } else {
+          Apply(old, +1);
+          chosen_.insert(chosen_.begin() + static_cast<long>(i), old);
+        }
+      }
+      for (int spot = BestSpot(cost); spot >= 0; spot = BestSpot(cost)) Add(spot), changed = true;
+      if (!changed) break;
+    }
+    return chosen_;
+  }
+ private:
+  void Apply(int spot, int sign) {
+    for (std::uint16_t k : spots_[spot].sure) sure_[k] += sign;
+    for (std::uint16_t k : spots_[spot].maybe) maybe_[k] += sign;
+  }
+
+  bool Free(int spot) const {
+    for (int c : chosen_)
+      if ((spots_[c].p - spots_[spot].p).Magnitude() < spacing_) return false;
+    return true;
+  }
+
+  // The free spot that lowers the cost most below `cost` (which it then holds), or -1.
+  int BestSpot(double& cost) {
+    int best = -1;
+    for (int s = 0; s < static_cast<int>(spots_.size()); ++s) {
+      if (spots_[s].maybe.empty() || !Free(s)) continue;
+      Apply(s, +1);
+      chosen_.push_back(s);
+      double c = Cost();
+      chosen_.pop_back();
+      Apply(s, -1);
+      if (c < cost - 1e-9) {
+        cost = c;
+        best = s;
+      }
+    }
+    return best;
+  }
+
+  void Add(int spot, size_t at = std::string::npos) {
+    Apply(spot, +1);
+    chosen_.insert(at < chosen_.size() ? chosen_.begin() + static_cast<long>(at) : chosen_.end(), spot);
+  }
+
+  // Shortfalls against the targets, each as pops missing (or pops too many), so that the
+  // search feels its way toward a target before it reaches it.
+  double Cost() {
+    const int n = f_.searched;
+    double c = kBalloonWeight * static_cast<double>(chosen_.size());
+    c += kDesignedWeight * std::max(0, t_.threeStar - sure_[0]);
+    for (size_t k = n; k < f_.all.size(); ++k) c += kDesignedWeight * std::max(0, t_.threeStar - sure_[k]);
+
+    // One star: the oneNeed throws nearest to it.
+    scratch_.assign(sure_.begin(), sure_.begin() + n);
+    c += kTargetWeight * Shortfall(scratch_, t_.oneNeed, t_.oneStar);
+    // Three stars, at least: the threeLo eligible throws nearest to it.
+    scratch_.clear();
+    for (int k = 0; k < n; ++k)
+      if (f_.eligible[k]) scratch_.push_back(sure_[k]);
+    c += kTargetWeight * Shortfall(scratch_, t_.threeLo, t_.threeStar);
+    // Three stars, at most: every throw past the threeHi likeliest, and every throw that may
+    // not win three at all, stays below the threshold even counting the maybes.
+    scratch_.clear();
+    for (int k = 0; k < n; ++k) {
+      if (f_.eligible[k]) scratch_.push_back(maybe_[k]);
+      else c += kMechanicWeight * std::max(0, maybe_[k] - (t_.threeStar - 1));
+    }
+    if (static_cast<int>(scratch_.size()) > t_.threeHi) {
+      std::nth_element(scratch_.begin(), scratch_.begin() + t_.threeHi, scratch_.end(), std::greater<>());
+      for (size_t k = t_.threeHi; k < scratch_.size(); ++k) c += kTargetWeight * std::max(0, scratch_[k] - (t_.threeStar - 1));
+    }
+    return c;
+  }
+
+  // Pops missing to `threshold` over the `count` throws with the most.
+  static double Shortfall(std::vector<int>& pops, int count, int threshold) {
+    count = std::min<int>(count, static_cast<int>(pops.size()));
+    if (count <= 0) return 0;
+    std::nth_element(pops.begin(), pops.begin() + (count - 1), pops.end(), std::greater<>());
+    double missing = 0;
+    for (int k = 0; k < count; ++k) missing += std::max(0, threshold - pops[k]);
+    return missing;
+  }
+
+  const Flights& f_;
+  const std::vector<Spot>& spots_;
+  Targets t_;
+  float spacing_;
+  std::vector<int> sure_, maybe_;
+  std::vector<int> chosen_;
+  std::vector<int> scratch_;
+};
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 ab = b - a;
+  float t = std::clamp(engine::Dot(p - a, ab) / std::max(engine::Dot(ab, ab), 1e-12f), 0.0f, 1.0f);
   return (a + ab * t - p).Magnitude();
 }
 
-// Distance from p to the flight, looked for near frame i (the flights run at the same pace).
-float DistanceToPath(const std::vector<Vec3>& path, size_t i, Vec3 p) {
-  float best = 1e9f;
-  size_t lo = i > 6 ? i - 6 : 0, hi = std::min(path.size(), i + 7);
-  for (size_t k = lo; k + 1 < hi; ++k) best = std::min(best, DistanceToSegment(p, path[k], path[k + 1]));
-  if (hi == lo + 1) best = (path[lo] - p).Magnitude();
-  return best;
+// The grid spots a balloon may take: seen on every screen, inside the view, clear of walls
+// and zones, and out of the saw's reach while the player pulls it (down and to the sides).
+std::vector<Spot> CandidateSpots(const Layout& layout, const std::vector<PlayView>& views, engine::Vec4 view, Vec3 rest,
+                                 float hitRadius) {
+  std::vector<Launch> pulls = SearchedLaunches(std::nullopt, CheckOptions{});
+  auto inPullReach = [&](Vec2 p) {
+    for (const Launch& l : pulls)
+      if (DistanceToSegment(p, Xy(rest), Xy(rest) + l.pull * (kPullReach / l.pull.Magnitude())) < hitRadius + kPullClearance) return true;
+    return false;
+  };
+  std::vector<Spot> spots;
+  for (float x = view.x + kCell / 2; x < view.z; x += kCell)
+    for (float y = view.y + kCell / 2; y < view.w; y += kCell) {
+      Vec2 p(x, y);
+      if (inPullReach(p) || !SeenOnAll(views, p, kBalloonRadius + kSeenMargin)) continue;
+      bool clear = true;
+      for (const Box& b : layout.walls) clear = clear && b.Distance(p) > kWallClearance;
+      for (const Box& b : layout.wind) clear = clear && b.Distance(p) > kBalloonRadius;
+      for (const Box& b : layout.velocity) clear = clear && b.Distance(p) > kBalloonRadius;
+      if (clear) spots.push_back({p, {}, {}});
+    }
+  return spots;
 }
 
-// Deterministic scatter order for the extra balloons' candidate spots.
-unsigned Hash(int i, int j, int map) {
-  unsigned h = static_cast<unsigned>(i * 73856093) ^ static_cast<unsigned>(j * 19349663) ^ static_cast<unsigned>(map * 83492791);
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  return h ^ (h >> 15);
+// Which flights pass each spot: the saw's positions at the physics steps are what the
+// balloon's trigger meets, so the nearest recorded position counts.
+void MarkPasses(std::vector<Spot>& spots, const Flights& f, float hitRadius, float margin) {
+  for (Spot& s : spots) {
+    s.sure.clear();
+    s.maybe.clear();
+    for (size_t k = 0; k < f.all.size(); ++k) {
+      float nearest = std::numeric_limits<float>::max();
+      for (const Vec3& p : f.all[k].path) nearest = std::min(nearest, (Xy(p) - s.p).Magnitude());
+      if (nearest < hitRadius - margin) s.sure.push_back(static_cast<std::uint16_t>(k));
+      if (nearest < hitRadius + margin) s.maybe.push_back(static_cast<std::uint16_t>(k));
+    }
+  }
+}
+
+std::string Summary(const MapCheck& c, const std::vector<std::string>& faults) {
+  std::ostringstream m;
+  m << c.balloons << " balloons, one star " << std::lround(100 * c.OneStarShare()) << "%, three stars "
+    << std::lround(100 * c.ThreeStarShare()) << "%, designed throw " << c.designedSeeds << "/5 seeds";
+  if (c.stuck) m << ", " << c.stuck << " throws stuck";
+  for (const std::string& f : faults) m << "; " << f;
+  return m.str();
 }
 }  // namespace
 
 DesignReport DesignMap(LevelRunner& runner, const std::filesystem::path& content, const Layout& layout) {
   DesignReport rep;
   const int index = layout.map - 1;
-  const int need = Thresholds(index)[2];
   if (!WriteMap(content, layout, {})) {
     rep.message = "cannot write the map file";
     return rep;
   }
   runner.ReloadMaps();
-  // Balloons go only where every checked screen shows them clear of the in-level panel.
   const std::vector<PlayView> views = PlayViews(runner, index);
-  auto seen = [&](Vec2 p) { return SeenOnAll(views, p, kBalloonRadius + kSeenMargin); };
-  runner.SetRecordPath(true);
 
-  std::vector<LaunchResult> flights;
-  for (unsigned seed : kSeeds) flights.push_back(runner.Play(index, layout.launch, seed));
-  const engine::Vec4 view = runner.View();
-  const Vec3 rest = runner.RestPosition();
-  for (const LaunchResult& f : flights)
-    if (f.end == LevelEnd::NoLaunch || f.path.empty()) {
-      rep.message = "the throw does not launch";
+  // Every searched throw in the check's order, then the designed throw on the other seeds.
+  const bool recorded = runner.RecordsPath();
+  runner.SetRecordPath(true);
+  Flights flights;
+  for (const Launch& l : SearchedLaunches(layout.launch, CheckOptions{})) flights.all.push_back(runner.Play(index, l, kSeeds[0]));
+  flights.searched = static_cast<int>(flights.all.size());
+  for (size_t s = 1; s < std::size(kSeeds); ++s) flights.all.push_back(runner.Play(index, layout.launch, kSeeds[s]));
+  runner.SetRecordPath(recorded);
+  for (const LaunchResult& r : flights.all) {
+    if (r.end == LevelEnd::NoLaunch) {
+      rep.message = "a throw does not launch";
       return rep;
     }
-
-  // The frames of the first seed's flight that every other seed's flight passes through too
-  // (the seeds differ in the bounce turns and in which frames the physics steps fall on).
-  size_t shared = flights[0].path.size();
-  // The first frames are left out: a flight whose release fell just before a physics step
-  // starts one step further back than the others.
-  for (size_t i = 3; i < shared; ++i) {
-    bool same = true;
-    for (size_t s = 1; s < flights.size() && same; ++s) same = DistanceToPath(flights[s].path, i, flights[0].path[i]) < kSharedTolerance;
-    if (!same) {
-      shared = i;
-      break;
-    }
+    flights.eligible.push_back(layout.teaches == kPlainThrow || (MechanicsUsed(layout, r) & layout.teaches));
   }
-  const std::vector<Vec3>& path = flights[0].path;
-  size_t from = 0;
-  if (layout.balloonsFromLongPress) from = static_cast<size_t>(std::max(flights[0].longPressFrame, 0));
-
-  // Balloons every `spacing` of flight along the shared part; a layout without a spacing of
-  // its own takes the widest that fits the three-star count.
-  std::vector<Vec2> balloons;
-  size_t lastFrame = 0;
-  float walked = 0;
-  auto lay = [&](float spacing) {
-    balloons.clear();
-    walked = 0;
-    float sinceLast = spacing;
-    for (size_t i = from + 1; i < shared && static_cast<int>(balloons.size()) < need; ++i) {
-      float step = (path[i] - path[i - 1]).Magnitude();
-      walked += step;
-      sinceLast += step;
-      Vec2 p = Xy(path[i]);
-      if (sinceLast < spacing) continue;
-      if ((path[i] - rest).Magnitude() < kRestClearance || !InsideView(p, view, kViewMargin) || !seen(p) ||
-          NearestWall(layout, p) < kWallClearance)
-        continue;
-      bool crowded = false;
-      for (Vec2 b : balloons) crowded = crowded || (b - p).Magnitude() < spacing * 0.9f;
-      if (crowded) continue;
-      balloons.push_back(p);
-      lastFrame = i;
-      sinceLast = 0;
-    }
-  };
-  if (layout.spacing > 0) {
-    lay(layout.spacing);
-  } else {
-    for (float spacing = 0.36f; spacing > kMinSpacing - 1e-4f; spacing -= 0.02f) {
-      lay(spacing);
-      if (static_cast<int>(balloons.size()) >= need) break;
-    }
-  }
-  rep.sharedLength = walked;
-  if (static_cast<int>(balloons.size()) < need) {
-    std::ostringstream m;
-    float flown = 0;
-    for (size_t i = 1; i < path.size(); ++i) flown += (path[i] - path[i - 1]).Magnitude();
-    m << "the shared flight holds only " << balloons.size() << " of " << need << " balloons (" << walked
-      << " units shared of " << flown << " flown in " << flights[0].seconds << " s, shared up to frame " << shared << ")";
-    rep.message = m.str();
+  if (!flights.eligible[0]) {
+    rep.message = std::string("the designed throw does not use the ") + MechanicName(layout.teaches) + " the map teaches";
     return rep;
   }
 
-  // Extras: grid spots in view, away from walls, zones, the rest position and every seed's
-  // flight up to the frame of the last designed balloon, in a scattered order.
-  struct Spot {
-    unsigned order;
-    Vec2 p;
-  };
-  std::vector<Spot> spots;
-  for (int i = 0; i < 40; ++i)
-    for (int j = 0; j < 80; ++j) {
-      Vec2 p(view.x + 0.45f + i * 0.25f, view.y + 0.45f + j * 0.25f);
-      if (!InsideView(p, view, 0.45f) || !seen(p) || NearestWall(layout, p) < 0.45f) continue;
-      bool clear = (Xy(rest) - p).Magnitude() > kRestClearance + 0.3f;
-      for (const Box& b : layout.wind) clear = clear && b.Distance(p) > 0.3f;
-      for (const Box& b : layout.velocity) clear = clear && b.Distance(p) > 0.3f;
-      for (const LaunchResult& f : flights)
-        for (size_t k = 0; clear && k < f.path.size() && k <= lastFrame + 30; ++k)
-          clear = (Xy(f.path[k]) - p).Magnitude() > kExtraClearance;
-      if (clear) spots.push_back({Hash(i, j, layout.map), p});
+  const float hitRadius = (kSawRadius * layout.sawScale) + kTriggerRadius;
+  std::vector<Spot> spots = CandidateSpots(layout, views, runner.View(), runner.RestPosition(), hitRadius);
+  const Targets targets = TargetsOf(layout.map, flights.searched);
+  std::vector<Vec2> best;
+  size_t bestFaults = std::numeric_limits<size_t>::max();
+  bool lastIsBest = false;
+  for (float margin : kMargins) {
+    MarkPasses(spots, flights, hitRadius, margin);
+    std::vector<Vec2> balloons;
+    BalloonSearch search(flights, spots, targets, layout.spacing > 0 ? layout.spacing : kSpacing);
+    for (int s : search.Run()) balloons.push_back(spots[s].p);
+    if (!WriteMap(content, layout, balloons)) {
+      rep.message = "cannot write the map file";
+      return rep;
     }
-  std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.order < b.order; });
-  int extras = 0;
-  for (const Spot& s : spots) {
-    if (extras >= layout.extras) break;
-    bool crowded = false;
-    for (Vec2 b : balloons) crowded = crowded || (b - s.p).Magnitude() < 0.7f;
-    if (crowded) continue;
-    balloons.push_back(s.p);
-    ++extras;
+    runner.ReloadMaps();
+    rep.balloons = static_cast<int>(balloons.size());
+    rep.check = CheckMap(runner, index, layout.launch, CheckOptions{}, &layout);
+    std::vector<std::string> faults = CurveFaults(rep.check.Shares());
+    if (!HiddenBalloons(runner, index).empty()) faults.push_back("hidden balloons");
+    rep.ok = rep.check.Passes() && faults.empty();
+    rep.message = Summary(rep.check, faults);
+    if (rep.ok) return rep;
+    const size_t count = faults.size() + (rep.check.Passes() ? 0 : 1);
+    lastIsBest = count < bestFaults;
+    if (lastIsBest) {
+      bestFaults = count;
+      best = balloons;
+    }
   }
-
-  if (!WriteMap(content, layout, balloons)) {
-    rep.message = "cannot write the map file";
-    return rep;
+  // None met every target: keep the laying that missed the fewest (the message says what).
+  if (!lastIsBest) {
+    WriteMap(content, layout, best);
+    runner.ReloadMaps();
+    rep.balloons = static_cast<int>(best.size());
+    rep.check = CheckMap(runner, index, layout.launch, CheckOptions{}, &layout);
+    std::vector<std::string> faults = CurveFaults(rep.check.Shares());
+    rep.message = Summary(rep.check, faults);
   }
-  runner.ReloadMaps();
-  runner.SetRecordPath(false);
-  for (unsigned seed : kSeeds)
-    if (runner.Play(index, layout.launch, seed).end == LevelEnd::ThreeStars) ++rep.threeStarSeeds;
-  rep.balloons = static_cast<int>(balloons.size());
-  rep.ok = rep.threeStarSeeds >= 3;
-  std::ostringstream m;
-  m << balloons.size() << " balloons (" << need << " on the flight, " << extras << " off it), "
-    << rep.threeStarSeeds << "/5 seeds three stars, " << walked << " units shared";
-  rep.message = m.str();
   return rep;
 }
 
