@@ -22,6 +22,8 @@ constexpr float kPullClearance = 0.12f;  // and balloons stay this much farther 
 constexpr float kWallClearance = 0.22f;  // a balloon does not sink into a wall
 constexpr float kSeenMargin = 0.05f;     // balloons stay this far clear of the panels and edges
 constexpr float kSpacing = 0.26f;        // balloons closer than this stack up
+constexpr int kDesignedSpare = 2;        // balloons past three stars on the designed throw
+const int kLongPressSlack[] = {-4, -2, 2, 4};  // frames off the designed long press
 const float kMargins[] = {0.03f, 0.06f, 0.09f};  // sure/maybe margins tried in turn
 
 // Weights of the search's cost: a designed seed short of three stars outweighs everything.
@@ -60,7 +62,7 @@ struct Spot {
 };
 
 // The flights: the searched ones first (index 0 is the designed throw on the check's seed),
-// then the designed throw on the other seeds.
+// then the designed throw on the other seeds and with its long press a little off.
 struct Flights {
   std::vector<LaunchResult> all;
   std::vector<bool> eligible;  // may win three stars (used the mechanic the map teaches)
@@ -140,8 +142,11 @@ class BalloonSearch {
   double Cost() {
     const int n = f_.searched;
     double c = kBalloonWeight * static_cast<double>(chosen_.size());
-    c += kDesignedWeight * std::max(0, t_.threeStar - sure_[0]);
-    for (size_t k = n; k < f_.all.size(); ++k) c += kDesignedWeight * std::max(0, t_.threeStar - sure_[k]);
+    // The designed throw gets a few balloons to spare: autoplay and a player pull over more
+    // frames than the check, and their release falls elsewhere between physics steps.
+    const int designedNeed = t_.threeStar + kDesignedSpare;
+    c += kDesignedWeight * std::max(0, designedNeed - sure_[0]);
+    for (size_t k = n; k < f_.all.size(); ++k) c += kDesignedWeight * std::max(0, designedNeed - sure_[k]);
 
     // One star: the oneNeed throws nearest to it.
     scratch_.assign(sure_.begin(), sure_.begin() + n);
@@ -256,6 +261,11 @@ DesignReport DesignMap(LevelRunner& runner, const std::filesystem::path& content
   for (const Launch& l : SearchedLaunches(layout.launch, CheckOptions{})) flights.all.push_back(runner.Play(index, l, kSeeds[0]));
   flights.searched = static_cast<int>(flights.all.size());
   for (size_t s = 1; s < std::size(kSeeds); ++s) flights.all.push_back(runner.Play(index, layout.launch, kSeeds[s]));
+  // A long press held a few frames early or late still wins: a player's timing (and
+  // autoplay's, which counts the hold in whole frames) is not the check's to the frame.
+  if (layout.launch.longPress)
+    for (int frames : kLongPressSlack)
+      flights.all.push_back(runner.Play(index, {layout.launch.pull, *layout.launch.longPress + frames / 60.0f}, kSeeds[0]));
   runner.SetRecordPath(recorded);
   for (const LaunchResult& r : flights.all) {
     if (r.end == LevelEnd::NoLaunch) {

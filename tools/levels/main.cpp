@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   app.add_option("--long-press", longPress, "Seconds after the release at which a long press acts");
   app.add_flag("--trace", trace, "With --play: print the saw's position every frame");
   app.add_option("--seed", seed, "Seed of the bounce turns for --play");
-  app.add_flag("--design", design, "Lay balloons along each layout's throw and write the maps");
+  app.add_flag("--design", design, "Lay the balloons of each layout to the difficulty curve, write the maps and check each");
   app.add_option("--map", onlyMap, "With --design or --check: only this map")->check(CLI::Range(1, 28));
   app.add_option("--maps", mapsText, "With --check: only maps A to B (A-B); the one-in-ten rule counts these maps");
   app.add_option("--content", content, "Content folder (holds Resources/ and Scenes/)");

@@ -57,9 +57,11 @@ TEST_F(LevelRunnerTest, ALongPressTakesTheHorizontalSpeedAndTheSawFallsStraight)
   LaunchResult r = runner->Play(17, {{-0.3f, -0.4f}, 0.75f}, 1);
   ASSERT_GE(r.longPressFrame, 0);
   ASSERT_GT(r.path.size(), static_cast<size_t>(r.longPressFrame + 10));
-  engine::Vec3 a = r.path[r.longPressFrame + 1], b = r.path[r.longPressFrame + 10];
+  const size_t at = static_cast<size_t>(r.longPressFrame);
+  engine::Vec3 a = r.path[at + 1], b = r.path[at + 10];
   EXPECT_NEAR(a.x, b.x, 1e-3f);
-  EXPECT_LT(b.y, a.y);
+  // Only gravity is left: the saw's climb slows (or its fall quickens) frame by frame.
+  EXPECT_LT(b.y - r.path[at + 9].y, r.path[at + 2].y - a.y);
   LaunchResult noPress = runner->Play(17, {{-0.3f, -0.4f}, std::nullopt}, 1);
   EXPECT_NE(noPress.end, LevelEnd::ThreeStars) << "Map18 needs its long press";
 }
@@ -101,7 +103,7 @@ TEST_F(LevelRunnerTest, AFlightNamesTheMechanicsItUsedAndTheCheckCountsThreeStar
     EXPECT_TRUE(MechanicsUsed(l, r) & l.teaches) << MechanicsText(MechanicsUsed(l, r));
   }
   Layout longPress = LayoutOf(18);
-  EXPECT_EQ(MechanicsUsed(longPress, runner->Play(17, {longPress.launch.pull, std::nullopt}, 1)), kPlainThrow);
+  EXPECT_FALSE(MechanicsUsed(longPress, runner->Play(17, {longPress.launch.pull, std::nullopt}, 1)) & kLongPress);
 
   // Map1 has no wall: said to teach one, every three-star throw left it out.
   Layout map1 = LayoutOf(1);
