@@ -6,7 +6,6 @@ namespace quillo::levels {
 using engine::Vec2;
 
 namespace {
-constexpr float kSawRadius = 0.15f;      // the saw's sphere collider at scale 1
 constexpr float kContactSlack = 0.05f;   // the physics' contact margin and a frame's travel
 
 const std::pair<const char*, unsigned> kNames[] = {

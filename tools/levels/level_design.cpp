@@ -14,8 +14,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-constexpr float kSawRadius = 0.15f;      // the saw's sphere collider at scale 1
-constexpr float kTriggerRadius = 0.18f;  // the balloon's trigger sphere
 constexpr float kCell = 0.1f;            // the grid of balloon spots
 constexpr float kPullReach = 0.5f;       // the longest pull searched drags the saw this far
 constexpr float kPullClearance = 0.12f;  // and balloons stay this much farther than a touch
@@ -102,6 +100,7 @@ class BalloonSearch {
     }
     return chosen_;
   }
+
  private:
   void Apply(int spot, int sign) {
     for (std::uint16_t k : spots_[spot].sure) sure_[k] += sign;

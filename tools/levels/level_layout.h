@@ -20,6 +20,10 @@
 
 namespace quillo::levels {
 
+// The saw's sphere collider at scale 1 and the balloon's trigger sphere, world units.
+inline constexpr float kSawRadius = 0.15f;
+inline constexpr float kTriggerRadius = 0.18f;
+
 struct Box {
   engine::Vec2 centre;
   engine::Vec2 size;
