@@ -65,7 +65,7 @@ TEST_F(Flow, ThreeStarsOpenTheSuccessPanelAndGoBuildsTheNextLevelAndPays) {
     return o ? o->GetComponent<engine::Text>()->GetText() : std::string("none");
   };
   h.Frames(1);
-  EXPECT_EQ(count(), "0/41") << "the balloons to pop, from the first frame";
+  EXPECT_EQ(count(), "0/49") << "the balloons to pop, from the first frame";
   Throw({-0.12f, -0.48f});  // Map1's checked throw
   EXPECT_FALSE(Open("PanelGuidance")) << "the first drag closes the guidance";
   FramesUntil([&] { return Saw().m_curState == SawToothState::Stop; }, 10);
@@ -75,7 +75,7 @@ TEST_F(Flow, ThreeStarsOpenTheSuccessPanelAndGoBuildsTheNextLevelAndPays) {
   h.Frames(1);
   const int popped = std::stoi(count());
   EXPECT_GE(popped, 11) << count();
-  EXPECT_EQ(count(), std::to_string(popped) + "/41");
+  EXPECT_EQ(count(), std::to_string(popped) + "/49");
   host->calls.clear();
   h.Seconds(2.1f);
   ASSERT_TRUE(Open("PanelSuccess"));
