@@ -21,7 +21,7 @@ shot() {  # shot NAME ARGS...: a fresh data folder each time, so every picture s
 shot title --update ask --frames 40
 shot lobby --update download --frames 240
 shot level --autoplay 1 --frames 255
-shot success --autoplay 1 --frames 600
+shot success --autoplay 1 --frames 560
 shot store --show PanelStore --frames 30
 # Every screen in each language, as a first run on a system in that language shows it:
 # docs/en/ and docs/zh/ hold the same pictures.
@@ -36,7 +36,7 @@ for language in en zh; do
   shot "$language/loading" --update download --frames 60
   shot "$language/lobby" --update download --frames 240
   shot "$language/level" --autoplay 1 --frames 255
-  shot "$language/success" --autoplay 1 --frames 600
+  shot "$language/success" --autoplay 1 --frames 560
   for panel in PanelFaild PanelStore PanelSetting PanelRank PanelGuidance PanelGuidance1; do
     shot "$language/$panel" --show "$panel" --frames 40
   done
