@@ -4,14 +4,15 @@
 // The staging folder is a sibling of the platform folder ("Linux/" -> "Linux.staging/").
 // Files the new release keeps are hard-linked from the platform folder; new files are
 // written under a temporary name and renamed into place, so a staged file is never a half
-// file and never shares its bytes with the live folder it replaces. Their write-back to
-// disk starts as each is written; Commit waits for all of it (every staged file and the
-// folder flushed), then exchanges the two folders in one step (renameat2 with
+// file and never shares its bytes with the live folder it replaces (downloads are written
+// piece by piece through StagedFile as they arrive). Their write-back to disk starts as
+// each piece is written; Commit waits for all of it (every staged file and the folder
+// flushed), then exchanges the two folders in one step (renameat2 with
 // RENAME_EXCHANGE; a plain rename when the platform folder does not exist yet or the
 // exchange is not supported) and removes the old release. Begin and Commit touch many
-// files: callers run them off the main thread. After a kill at any moment the platform folder therefore holds
-// exactly the old release or exactly the new one; a leftover staging folder is removed by
-// ClearStale at the next start.
+// files: callers run them off the main thread. After a kill at any moment the platform
+// folder therefore holds exactly the old release or exactly the new one; a leftover staging
+// folder (with any half-written temporary file) is removed by ClearStale at the next start.
 #include <cstdint>
 #include <set>
 #include <string>
