@@ -18,7 +18,7 @@ FileWorker::~FileWorker() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
+  WakeAll();
   for (std::thread& t : threads_) t.join();
 }
 
@@ -32,7 +32,14 @@ void FileWorker::Push(std::function<void()> job, Lane lane, bool alone) {
     std::lock_guard lock(mutex_);
     (lane == Lane::Work ? work_ : flushes_).push_back({std::move(job), given_++, alone});
   }
-  wake_.notify_all();
+  // One thread is enough for one job; waking them all would have them fight for the lock
+  // the main thread takes to hand on the next piece.
+  (lane == Lane::Work ? wakeWork_ : wakeFlush_).notify_one();
+}
+
+void FileWorker::WakeAll() {
+  wakeWork_.notify_all();
+  wakeFlush_.notify_all();
 }
 
 void FileWorker::PushOnStrand(const StrandRef& strand, std::function<void()> job) {
@@ -80,11 +87,12 @@ bool FileWorker::CanStart(Lane lane) const {
 void FileWorker::Loop(Lane lane) {
   std::deque<Job>& queue = lane == Lane::Work ? work_ : flushes_;
   size_t& running = lane == Lane::Work ? running_ : flushing_;
+  std::condition_variable& wake = lane == Lane::Work ? wakeWork_ : wakeFlush_;
   // Flush threads stay while work may still give them a flush.
   auto finished = [&] { return stopping_ && queue.empty() && (lane == Lane::Work || (work_.empty() && running_ == 0)); };
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait(lock, [&] { return CanStart(lane) || finished(); });
+    wake.wait(lock, [&] { return CanStart(lane) || finished(); });
     if (!CanStart(lane)) return;  // stopping, and nothing left to finish
     Job job = std::move(queue.front());
     queue.pop_front();
@@ -95,7 +103,11 @@ void FileWorker::Loop(Lane lane) {
     lock.lock();
     --running;
     if (job.alone) aloneRunning_ = false;
-    wake_.notify_all();
+    // An alone job that waited for this one may start now, or the jobs held back by the
+    // alone job that ended; else a job left in the lane goes to a sleeping thread.
+    const bool aloneWaits = !work_.empty() && work_.front().alone;
+    if (job.alone || aloneWaits || stopping_) WakeAll();
+    else if (!queue.empty()) wake.notify_one();
   }
 }
 

@@ -89,10 +89,11 @@ class FileWorker {
   // With the lock held: whether the front job of the lane may start now.
   bool CanStart(Lane lane) const;
   void Loop(Lane lane);
+  void WakeAll();
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // results check it on arrival
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wakeWork_, wakeFlush_;  // one thread of the lane for a new job
   std::deque<Job> work_, flushes_;
   uint64_t given_ = 0;         // jobs given so far
   size_t running_ = 0;         // work jobs being run

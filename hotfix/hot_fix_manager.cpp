@@ -353,6 +353,13 @@ void HotFixManager::DownloadRes() {
     return Step7();
   }
   const std::string base = strUrlPath + FromPlatformGetPath().value_or("");
+  auto blocks = std::make_shared<DownloadBlocks>();
+  worker_.Run<bool>(
+      [blocks] {
+        blocks->Prepare(32);
+        return true;
+      },
+      [](bool) {});
   const int count = static_cast<int>(listHotFixResInfo.size());
   const int firstComplete = intHotFixComplete;
   for (const HotfixResData& entry : listHotFixResInfo) {
@@ -383,7 +390,8 @@ void HotFixManager::DownloadRes() {
     const std::string url = base + Archive(entry.Name);
     Log::Info("热更下载:" + url);
     // Written into the staged release as it arrives, its digest taken on the way.
-    auto download = std::make_shared<StagedDownload>(worker_, release_->StagingFolder(), Archive(entry.Name), entry.Md5);
+    auto download =
+        std::make_shared<StagedDownload>(worker_, blocks, release_->StagingFolder(), Archive(entry.Name), entry.Md5);
     Com->GetPathStream(
         url, entry.Name, [download](std::string_view piece) { return download->Append(piece); },
         [download, done](bool ok, std::string name) {

@@ -8,10 +8,39 @@
 namespace Hotfix {
 
 namespace {
-// Pieces are handed to the worker in blocks of about this size: few enough jobs, and the
-// disk gets the bytes soon after they arrive.
-constexpr size_t kBlockBytes = size_t(256) << 10;
+// Pieces are handed to the worker in blocks of about DownloadBlocks::kBlockBytes: few
+// enough jobs, and the disk gets the bytes soon after they arrive. A piece arrives whole
+// into a block, so a block holds a little more.
+constexpr size_t kBlockRoom = DownloadBlocks::kBlockBytes + (size_t(256) << 10);
+constexpr size_t kSpareBlocks = 48;
 }  // namespace
+
+void DownloadBlocks::Prepare(size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    std::string block(kBlockRoom, '\0');  // written once, so its pages exist
+    Give(std::move(block));
+  }
+}
+
+std::string DownloadBlocks::Take() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!spare_.empty()) {
+      std::string block = std::move(spare_.back());
+      spare_.pop_back();
+      return block;
+    }
+  }
+  std::string block;
+  block.reserve(kBlockRoom);
+  return block;
+}
+
+void DownloadBlocks::Give(std::string block) {
+  block.clear();
+  std::lock_guard lock(mutex_);
+  if (spare_.size() < kSpareBlocks && block.capacity() >= kBlockRoom) spare_.push_back(std::move(block));
+}
 
 struct StagedDownload::Writing {
   Writing(std::string folder, std::string name, std::optional<std::string> md5)
@@ -49,10 +78,11 @@ struct StagedDownload::Writing {
   }
 };
 
-StagedDownload::StagedDownload(FileWorker& worker, std::string stagingFolder, std::string name,
-                               std::optional<std::string> md5)
+StagedDownload::StagedDownload(FileWorker& worker, std::shared_ptr<DownloadBlocks> blocks, std::string stagingFolder,
+                               std::string name, std::optional<std::string> md5)
     : worker_(worker),
       strand_(FileWorker::NewStrand()),
+      blocks_(std::move(blocks)),
       writing_(std::make_shared<Writing>(std::move(stagingFolder), std::move(name), std::move(md5))) {}
 
 // A download dropped unfinished (its request ended uncalled) leaves its file to the last
@@ -61,16 +91,19 @@ StagedDownload::~StagedDownload() = default;
 
 bool StagedDownload::Append(std::string_view bytes) {
   if (writing_->failed) return false;
+  if (gathered_.capacity() < DownloadBlocks::kBlockBytes) gathered_ = blocks_->Take();
   gathered_.append(bytes);
-  if (gathered_.size() >= kBlockBytes) HandOn();
+  if (gathered_.size() >= DownloadBlocks::kBlockBytes) HandOn();
   return true;
 }
 
 void StagedDownload::HandOn() {
   if (gathered_.empty()) return;
-  worker_.RunInOrder(strand_, [writing = writing_, block = std::move(gathered_)] { writing->Write(block); });
+  worker_.RunInOrder(strand_, [writing = writing_, blocks = blocks_, block = std::move(gathered_)]() mutable {
+    writing->Write(block);
+    blocks->Give(std::move(block));
+  });
   gathered_ = std::string();
-  gathered_.reserve(kBlockBytes + (64 << 10));
 }
 
 void StagedDownload::Finish(std::function<void(std::string)> done) {

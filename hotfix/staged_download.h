@@ -7,18 +7,40 @@
 // download that failed (Discard), is removed and never takes its name.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hotfix/file_worker.h"
 
 namespace Hotfix {
 
+// The blocks the downloads of one batch hand their bytes on in, used again once written:
+// fresh memory for every block would cost the main thread a page fault every few kilobytes.
+class DownloadBlocks {
+ public:
+  static constexpr size_t kBlockBytes = size_t(256) << 10;  // about this much a block
+
+  // Makes count blocks ready, their memory touched: for a worker thread, before the bytes
+  // come.
+  void Prepare(size_t count);
+  // An empty block with room for kBlockBytes and a little more.
+  std::string Take();
+  // A block written; safe from any thread.
+  void Give(std::string block);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> spare_;
+};
+
 class StagedDownload {
  public:
   // name in stagingFolder; md5, when given, is the digest the bytes must have.
-  StagedDownload(FileWorker& worker, std::string stagingFolder, std::string name, std::optional<std::string> md5);
+  StagedDownload(FileWorker& worker, std::shared_ptr<DownloadBlocks> blocks, std::string stagingFolder,
+                 std::string name, std::optional<std::string> md5);
   ~StagedDownload();
   StagedDownload(const StagedDownload&) = delete;
   StagedDownload& operator=(const StagedDownload&) = delete;
@@ -37,6 +59,7 @@ class StagedDownload {
 
   FileWorker& worker_;
   FileWorker::StrandRef strand_;
+  std::shared_ptr<DownloadBlocks> blocks_;
   std::shared_ptr<Writing> writing_;
   std::string gathered_;
 };

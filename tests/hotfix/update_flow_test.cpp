@@ -176,7 +176,9 @@ TEST_F(UpdateFlow, ALargeArchiveIsWrittenAsItArrivesAndCheckedWhole) {
     EXPECT_EQ(OnDisk(), Packaged());
     EXPECT_FALSE(fs::exists(data / "Linux.staging"));
     EXPECT_EQ(leftovers(), 0);
-    if (fault == Fault::Corrupted) EXPECT_EQ(h.Count(engine::LogLevel::Error, "is not the manifest's"), 1);
+    if (fault == Fault::Corrupted) {
+      EXPECT_EQ(h.Count(engine::LogLevel::Error, "is not the manifest's"), 1);
+    }
   }
   ASSERT_GT(fs::file_size(serverRoot / "Linux" / "C.assetbundle"), size_t(3) << 20);  // a dozen pieces
 
