@@ -456,8 +456,8 @@ void HotFixManager::StageServerManifests(ServerManifests& manifests) {
       finish(ok);
     });
   };
-  stage(strResInfoTxt, manifests.res, "七.下载服务器资源表错误");
-  stage(strVersionTxt, manifests.version, "七.下载服务器版本表错误");
+  stage(strResInfoTxt, manifests.res, "七.下载服务器资源表错误");  // (logged)
+  stage(strVersionTxt, manifests.version, "七.下载服务器版本表错误");  // (logged)
 }
 
 void HotFixManager::Completion() {
