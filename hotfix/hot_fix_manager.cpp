@@ -1,5 +1,6 @@
 #include "hotfix/hot_fix_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_set>
 
@@ -354,9 +355,11 @@ void HotFixManager::DownloadRes() {
   }
   const std::string base = strUrlPath + FromPlatformGetPath().value_or("");
   auto blocks = std::make_shared<DownloadBlocks>();
+  // Enough blocks for the downloads in flight, made ready before their bytes come.
+  const size_t ready = std::min<size_t>(32, static_cast<size_t>(progress_.bytesTotal) / DownloadBlocks::kBlockBytes);
   worker_.Run<bool>(
-      [blocks] {
-        blocks->Prepare(32);
+      [blocks, ready] {
+        blocks->Prepare(ready);
         return true;
       },
       [](bool) {});
