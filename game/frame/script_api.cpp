@@ -120,57 +120,55 @@ int CurrentStars() {
 
 void InstallScriptApi(engine::LuaEnv& env, engine::Component& host) {
   auto bridge = std::make_shared<ScriptBridge>(host);
-  env.SetFunction("Quillo.Log", [](const LuaValues& args) {
+  env.SetFunction("Quillo.Log", [](const LuaValues& args, LuaValues&) {
     std::string line;
     for (const LuaValue& v : args) line += (line.empty() ? "" : " ") + engine::LuaToString(v);
     engine::Log::Info("[Lua] " + line);
-    return LuaValues{};
   });
-  env.SetFunction("Quillo.GetLevel", [](const LuaValues&) {
+  env.SetFunction("Quillo.GetLevel", [](const LuaValues&, LuaValues& out) {
     MainManager& hub = MainManager::Instance();
-    return LuaValues{int64_t{hub.CH ? hub.CH->CurLevel : 0}};
+    out.emplace_back(int64_t{hub.CH ? hub.CH->CurLevel : 0});
   });
-  env.SetFunction("Quillo.GetMap", [](const LuaValues&) {
-    return LuaValues{int64_t{DataManager::Instance().GetParameter1()}};
+  env.SetFunction("Quillo.GetMap", [](const LuaValues&, LuaValues& out) {
+    out.emplace_back(int64_t{DataManager::Instance().GetParameter1()});
   });
-  env.SetFunction("Quillo.GetStars", [](const LuaValues&) { return LuaValues{int64_t{CurrentStars()}}; });
-  env.SetFunction("Quillo.GetCoins", [](const LuaValues&) {
-    return LuaValues{int64_t{DataManager::Instance().GH.GetGold()}};
+  env.SetFunction("Quillo.GetStars", [](const LuaValues&, LuaValues& out) { out.emplace_back(int64_t{CurrentStars()}); });
+  env.SetFunction("Quillo.GetCoins", [](const LuaValues&, LuaValues& out) {
+    out.emplace_back(int64_t{DataManager::Instance().GH.GetGold()});
   });
-  env.SetFunction("Quillo.GetTime", [](const LuaValues&) { return LuaValues{engine::Time::Now()}; });
+  env.SetFunction("Quillo.GetTime", [](const LuaValues&, LuaValues& out) { out.emplace_back(engine::Time::Now()); });
 
   auto listen = [&env, bridge](const char* name, std::vector<LuaFunction> ScriptBridge::*list) {
-    env.SetFunction(std::string("Quillo.") + name, [bridge, list, name](const LuaValues& args) {
+    env.SetFunction(std::string("Quillo.") + name, [bridge, list, name](const LuaValues& args, LuaValues&) {
       ((*bridge).*list).push_back(Function(args, 0, name));
-      return LuaValues{};
     });
   };
   listen("OnStarsChanged", &ScriptBridge::m_lisStars);
   listen("OnLevelEnded", &ScriptBridge::m_lisEnded);
   listen("OnBalloonPopped", &ScriptBridge::m_lisPopped);
 
-  env.SetFunction("Quillo.ShowEffect", [](const LuaValues& args) {
+  env.SetFunction("Quillo.ShowEffect", [](const LuaValues& args, LuaValues& out) {
     const char* call = "Quillo.ShowEffect";
     std::string name = Text(args, 0, call);
     engine::Vec3 at = Position(args, 1, call);
     auto seconds = static_cast<float>(OptionalNumber(args, 4, call, kEffectSeconds));
     MainMono* com = MainManager::Instance().Com;
     engine::Transform* parent = com && com->m_tranEffectGroup ? com->m_tranEffectGroup.Get() : nullptr;
-    return LuaValues{ToolsManager::Instance().ShowEffect(name, at, engine::Vec3::Zero(), seconds, parent) != nullptr};
+    out.emplace_back(ToolsManager::Instance().ShowEffect(name, at, engine::Vec3::Zero(), seconds, parent) != nullptr);
   });
-  env.SetFunction("Quillo.ShowTextEffect", [](const LuaValues& args) {
+  env.SetFunction("Quillo.ShowTextEffect", [](const LuaValues& args, LuaValues& out) {
     const char* call = "Quillo.ShowTextEffect";
     std::string text = Text(args, 0, call);
     engine::Vec3 at = Position(args, 1, call);
     auto seconds = static_cast<float>(OptionalNumber(args, 4, call, kTextEffectSeconds));
-    return LuaValues{ShowScriptTextEffect(text, at, seconds) != nullptr};
+    out.emplace_back(ShowScriptTextEffect(text, at, seconds) != nullptr);
   });
-  env.SetFunction("Quillo.After", [bridge](const LuaValues& args) {
+  env.SetFunction("Quillo.After", [bridge](const LuaValues& args, LuaValues& out) {
     auto seconds = static_cast<float>(Number(args, 0, "Quillo.After"));
-    return LuaValues{bridge->After(seconds, Function(args, 1, "Quillo.After"))};
+    out.emplace_back(bridge->After(seconds, Function(args, 1, "Quillo.After")));
   });
-  env.SetFunction("Quillo.Cancel", [bridge](const LuaValues& args) {
-    return LuaValues{bridge->Cancel(static_cast<int64_t>(Number(args, 0, "Quillo.Cancel")))};
+  env.SetFunction("Quillo.Cancel", [bridge](const LuaValues& args, LuaValues& out) {
+    out.emplace_back(bridge->Cancel(static_cast<int64_t>(Number(args, 0, "Quillo.Cancel"))));
   });
 }
 
