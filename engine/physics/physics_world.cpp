@@ -150,6 +150,13 @@ void PhysicsWorld::AddCollider(Collider& c) {
   c.record_.ptr = &r;
   colliders_.push_back(std::move(owned));
   Place(r);
+  // The listeners a contact will be delivered to are resolved now, while the object joins
+  // the world, so that its first contact in flight allocates nothing.
+  for (SceneObject* o : {&c.GetObject(), c.GetAttachedRigidbody() ? &c.GetAttachedRigidbody()->GetObject() : nullptr})
+    if (o) {
+      o->Implementers<TriggerListener>();
+      o->Implementers<CollisionListener>();
+    }
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {

@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -97,6 +98,8 @@ class LuaFunction {
   // Calls with arguments and returns every result. Throws LuaScriptException on a Lua
   // error, a stop by the time budget, or when the environment is gone.
   LuaValues Call(const LuaValues& args = {}) const;
+  // The same over any run of values (a fixed array passes arguments without allocating).
+  LuaValues Call(std::span<const LuaValue> args) const;
   // Calls without arguments and drops the results: the cheap path for ticks.
   void Run() const;
 

@@ -1,7 +1,9 @@
 #include "game/frame/script_api.h"
 
+#include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,7 +60,7 @@ engine::Vec3 Position(const LuaValues& args, std::size_t first, const char* call
 }
 
 // Calls a script function from the game; its error is logged, never passed on.
-void CallScript(const LuaFunction& f, const LuaValues& args) {
+void CallScript(const LuaFunction& f, std::span<const LuaValue> args) {
   try {
     f.Call(args);
   } catch (const engine::LuaScriptException& e) {
@@ -72,9 +74,12 @@ class ScriptBridge : public std::enable_shared_from_this<ScriptBridge> {
  public:
   explicit ScriptBridge(engine::Component& host) : m_host(&host) {
     m_nEventsId = GameEvents::Instance().Add({
-        .starsChanged = [this](int star) { Fire(m_lisStars, {int64_t{star}}); },
-        .levelEnded = [this](bool success, int star) { Fire(m_lisEnded, {success, int64_t{star}}); },
-        .balloonPopped = [this](engine::Vec3 at) { Fire(m_lisPopped, {double{at.x}, double{at.y}, double{at.z}}); },
+        .starsChanged = [this](int star) { Fire(m_lisStars, std::array<LuaValue, 1>{int64_t{star}}); },
+        .levelEnded = [this](bool success, int star) { Fire(m_lisEnded, std::array<LuaValue, 2>{success, int64_t{star}}); },
+        .balloonPopped =
+            [this](engine::Vec3 at) {
+              Fire(m_lisPopped, std::array<LuaValue, 3>{double{at.x}, double{at.y}, double{at.z}});
+            },
     });
   }
   ~ScriptBridge() { GameEvents::Instance().Remove(m_nEventsId); }
@@ -95,16 +100,20 @@ class ScriptBridge : public std::enable_shared_from_this<ScriptBridge> {
   }
 
  private:
-  static void Fire(const std::vector<LuaFunction>& listeners, const LuaValues& args) {
-    std::vector<LuaFunction> now = listeners;  // a listener may add another
-    for (const LuaFunction& f : now) CallScript(f, args);
+  // Listeners are only ever added: the ones there when the event came are called, by
+  // index (a listener may add another, which waits for the next event).
+  static void Fire(const std::vector<LuaFunction>& listeners, std::span<const LuaValue> args) {
+    for (size_t i = 0, count = listeners.size(); i < count; ++i) {
+      LuaFunction f = listeners[i];  // the list may grow while f runs
+      CallScript(f, args);
+    }
   }
   static engine::Routine Timer(std::weak_ptr<ScriptBridge> bridge, int64_t id, float seconds, LuaFunction call) {
     co_await engine::WaitSeconds(seconds);
     auto self = bridge.lock();
     if (!self) co_return;
     self->m_dicTimers.erase(id);
-    CallScript(call, {});
+    CallScript(call, std::span<const LuaValue>());
   }
 
   engine::Ref<engine::Component> m_host;               // owns the timers' routines
