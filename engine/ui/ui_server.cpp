@@ -95,9 +95,9 @@ void UiServer::AddNode(SceneObject& o, int parent) const {
   RectTransform* rt = o.GetComponent<RectTransform>();
   int me = static_cast<int>(nodes_.size());
   nodes_.push_back({&o, rt, parent, rt && !o.GetComponent<Canvas>(), {}, {}});
-  for (const auto& c : o.Components())  // not GetComponents: the walk allocates nothing of its own
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsDestroying())
-      elements_.push_back({g, nodes_.size() - 1, false, false, 0, {}, {}});
+  for (const SceneObject::Implementer& i : o.Implementers<Graphic>())  // kept per object: no casts
+    if (!i.component->IsDestroying())
+      elements_.push_back({static_cast<Graphic*>(i.as), nodes_.size() - 1, false, false, 0, {}, {}});
   const auto& children = o.GetTransform().Children();
   for (size_t i = 0; i < children.size(); ++i) AddNode(children[i]->GetObject(), me);
 }
