@@ -330,14 +330,24 @@ void Scene::DestroyNow(SceneObject* object) {
   object->GetTransform().parent_ = nullptr;
   for (SceneObject* o : subtree)
     for (auto& c : o->components_) Untrack(c.get());
-  // Free children before parents; each object's components go with it.
+  // The subtree leaves the object list in one pass (a search per object made a big map's
+  // removal quadratic in the scene's size), then children are freed before parents; each
+  // object's components go with it.
+  auto byAddress = [](const std::unique_ptr<SceneObject>& a, const std::unique_ptr<SceneObject>& b) {
+    return a.get() < b.get();
+  };
+  std::vector<SceneObject*> members = subtree;
+  std::sort(members.begin(), members.end());
+  std::vector<std::unique_ptr<SceneObject>> owned;
+  owned.reserve(members.size());
+  for (auto& p : objects_)
+    if (std::binary_search(members.begin(), members.end(), p.get())) owned.push_back(std::move(p));
+  std::erase(objects_, nullptr);
+  std::sort(owned.begin(), owned.end(), byAddress);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    SceneObject* o = *it;
-    auto pos = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (pos != objects_.end()) {
-      std::unique_ptr<SceneObject> dying = std::move(*pos);
-      objects_.erase(pos);
-    }
+    auto pos = std::lower_bound(owned.begin(), owned.end(), *it,
+                                [](const std::unique_ptr<SceneObject>& p, SceneObject* o) { return p.get() < o; });
+    if (pos != owned.end() && pos->get() == *it) pos->reset();
   }
 }
 
