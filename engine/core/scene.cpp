@@ -261,14 +261,18 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
     }
     return nullptr;
   }
-  SceneObject* found = nullptr;
-  for (SceneObject* r : Roots()) {
-    r->Visit(false, [&](SceneObject& o) {
-      if (!found && !o.destroying_ && o.GetName() == nameOrPath) found = &o;
-    });
-    if (found) break;
-  }
-  return found;
+  for (SceneObject* r : Roots())
+    if (SceneObject* found = FindActiveByName(*r, nameOrPath)) return found;
+  return nullptr;
+}
+
+// Depth first over active objects, as Visit goes, stopping at the first match.
+SceneObject* Scene::FindActiveByName(SceneObject& o, std::string_view name) {
+  if (!o.ActiveInHierarchy()) return nullptr;
+  if (!o.destroying_ && o.GetName() == name) return &o;
+  for (Transform* child : o.GetTransform().Children())
+    if (SceneObject* found = FindActiveByName(child->GetObject(), name)) return found;
+  return nullptr;
 }
 
 std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag) const {
