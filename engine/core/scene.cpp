@@ -185,7 +185,8 @@ void Scene::Activate(SceneObject* root) {
 void Scene::Register(SceneObject* object) { object->scene_ = this; }
 
 void Scene::Track(Component* component) {
-  if (dynamic_cast<Transform*>(component)) return;  // transforms have no hooks
+  // Transforms have no hooks; an object's transform is its first component (no cast asked).
+  if (component->owner_ && component == component->owner_->transform_) return;
   auto known = HooklessTypes().find(typeid(*component));
   component->hookless_ = known == HooklessTypes().end() ? 0 : known->second;
   for (int k = 0; k < kHookLists; ++k)
