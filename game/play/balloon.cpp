@@ -29,6 +29,16 @@ void Balloon::UpdateMaterial(const std::shared_ptr<engine::Material>& mat) {
   if (m_meshRender) m_meshRender->SetMaterial(mat);
 }
 
+// The scene's effect group, looked up once: a scene-wide search on every pop costs a
+// crowded level more than the rest of the pop.
+engine::SceneObject* Balloon::EffectGroup() const {
+  static engine::Ref<engine::SceneObject> group;
+  engine::Scene* scene = GetScene();
+  if (!scene) return nullptr;
+  if (!group || group->GetScene() != scene) group = scene->Find("Effects");
+  return group.Get();
+}
+
 void Balloon::OnTriggerEnter(engine::Collider& other) {
   if (other.GetObject().GetName() != m_strNeedColName) return;
   DataManager& data = DataManager::Instance();
@@ -37,8 +47,7 @@ void Balloon::OnTriggerEnter(engine::Collider& other) {
   if (data.GetTogShake()) AndroidInvoke::TuvoGame::Shock(1, 10);
   SetBSelfActive(false);
   GameEvents::Instance().BalloonPopped(m_col ? m_col->GetTransform().GetPosition() : GetTransform().GetPosition());
-  engine::Scene* scene = GetScene();
-  engine::SceneObject* effects = scene ? scene->Find("Effects") : nullptr;
+  engine::SceneObject* effects = EffectGroup();
   if (m_meshRender) PopSquash::Show(*m_meshRender, effects ? &effects->GetTransform() : nullptr);
   SawPictureHold::HoldBlade(other.GetTransform());
 

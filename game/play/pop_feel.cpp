@@ -1,6 +1,7 @@
 #include "game/play/pop_feel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -24,17 +25,20 @@ engine::Vec3 PopSquash::ScaleAt(float t) {
 void PopSquash::Show(engine::MeshRenderer& body, engine::Transform* effects) {
   engine::Scene* scene = body.GetScene();
   if (!scene) return;
+  // The stand-ins made so far (of any scene: one that is gone reads null and is dropped).
+  static std::vector<engine::Ref<PopSquash>> made;
+  std::erase_if(made, [](const engine::Ref<PopSquash>& r) { return !r; });
   PopSquash* squash = nullptr;
-  if (effects)  // an idle stand-in from an earlier pop
-    for (engine::Transform* child : effects->Children())
-      if (auto* idle = child->GetObject().GetComponent<PopSquash>(); idle && !idle->Playing()) {
-        squash = idle;
-        break;
-      }
+  for (const auto& r : made)
+    if (r->GetScene() == scene && !r->Playing()) {
+      squash = r.Get();
+      break;
+    }
   if (!squash) {
     engine::SceneObject* obj = scene->CreateObject("PopSquash", effects);
     obj->AddComponent<engine::MeshRenderer>();
     squash = obj->AddComponent<PopSquash>();
+    made.emplace_back(squash);
   }
   engine::Transform& from = body.GetTransform();
   engine::Transform& to = squash->GetTransform();
