@@ -212,6 +212,17 @@ bool InView(const Mesh& mesh, const Mat4& mvp, float& heightNdc) {
   return true;
 }
 
+// The last quad that hides everything drawn before it: it covers the whole drawable, is not
+// clipped and is fully opaque (a loading screen, say). quads.size() when there is none.
+size_t CoveringQuad(const std::vector<OverlayQuad>& quads, int width, int height) {
+  for (size_t i = quads.size(); i-- > 0;) {
+    const OverlayQuad& q = quads[i];
+    bool covers = q.min.x <= 0 && q.min.y <= 0 && q.max.x >= static_cast<float>(width) && q.max.y >= static_cast<float>(height);
+    if (covers && !q.clip && q.color.a >= 1 && (!q.texture || q.texture->IsOpaque())) return i;
+  }
+  return quads.size();
+}
+
 std::array<float, 9> NormalMatrix(const Mat4& model) {
   Mat4 n = model.Inverse().Transposed();
   return {n.m[0][0], n.m[0][1], n.m[0][2], n.m[1][0], n.m[1][1], n.m[1][2], n.m[2][0], n.m[2][1], n.m[2][2]};
@@ -331,9 +342,14 @@ void GlRenderer::DrawFrame(int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : Camera::AllCameras()) DrawCamera(*cam, width, height);
+  // Under an opaque quad over the whole screen, the screen's cameras and the quads before it
+  // would only be painted over: they are not drawn. Render targets still are.
+  size_t cover = CoveringQuad(Overlay::Items(), width, height);
+  bool screenHidden = cover < Overlay::Items().size();
+  for (Camera* cam : Camera::AllCameras())
+    if (!screenHidden || cam->targetTexture) DrawCamera(*cam, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  DrawOverlay(width, height);
+  DrawOverlay(width, height, screenHidden ? cover : 0);
 }
 
 void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
@@ -517,9 +533,9 @@ void GlRenderer::DrawImmediate(const std::vector<Vertex>& verts, const Mat4& mvp
   glUseProgram(meshProgram_);
 }
 
-void GlRenderer::DrawOverlay(int width, int height) {
+void GlRenderer::DrawOverlay(int width, int height, size_t first) {
   const auto& quads = Overlay::Items();
-  if (quads.empty()) return;
+  if (first >= quads.size()) return;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -527,7 +543,7 @@ void GlRenderer::DrawOverlay(int width, int height) {
   Mat4 pixels = Mat4::Orthographic(static_cast<float>(height) * 0.5f, static_cast<float>(width) / static_cast<float>(height), -1, 1) *
                 Mat4::Translate({-static_cast<float>(width) * 0.5f, -static_cast<float>(height) * 0.5f, 0});
   // Consecutive quads with the same texture and clip go in one draw.
-  size_t i = 0;
+  size_t i = first;
   while (i < quads.size()) {
     const OverlayQuad& first = quads[i];
     scratch_.clear();

@@ -39,7 +39,8 @@ class GlRenderer {
     float x, y, z, u, v, r, g, b, a;  // immediate geometry: position, uv, colour
   };
   void DrawCamera(Camera& cam, int screenW, int screenH);
-  void DrawOverlay(int width, int height);
+  // The overlay's quads from `first` on.
+  void DrawOverlay(int width, int height, size_t first);
   // One mesh renderer's part of a frame.
   struct Item {
     const Mesh* mesh;

@@ -240,6 +240,7 @@ void Window::Render() {
 std::shared_ptr<Texture> Window::CaptureScreen() {
   if (!IsOpen()) return nullptr;
   renderer_->DrawFrame(drawW_, drawH_);
+  times_.drawCalls = renderer_->DrawCalls();
   std::vector<uint8_t> rgba;
   renderer_->ReadScreen(0, 0, drawW_, drawH_, rgba);
   // GL rows come bottom first; textures keep the top row first.

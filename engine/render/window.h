@@ -43,7 +43,7 @@ struct FrameTimes {
   double drawMs = 0;     // drawing the frame, driver calls included
   double driverMs = 0;   // of that, inside the driver's draw and upload calls
   double presentMs = 0;  // waiting for the GPU and swapping
-  int drawCalls = 0;     // draw calls the renderer made
+  int drawCalls = 0;     // draw calls the renderer made (a screen capture's too)
 };
 
 class Window : public EngineServer {

@@ -151,6 +151,48 @@ TEST_F(WindowShot, OverlayDrawsOverTheSceneInOrderAndClips) {
   EXPECT_FALSE(Near(shot->GetPixel(300, 350), Color(1, 1, 0)));  // clipped away
 }
 
+TEST_F(WindowShot, AnOpaqueQuadOverTheWholeScreenHidesTheSceneWhichIsThenNotDrawn) {
+  h.Frames(1);
+  h.Scene().Find("Capture Camera")->SetActive(false);  // only the screen's camera is left
+  engine::Vec3 cube = ScreenOf("RedCube");
+  auto picture = [](bool hole) {
+    auto t = std::make_shared<engine::Texture>(2, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) t->SetPixel(x, y, Color(0, 0, 1, hole && x == 1 && y == 1 ? 0.0f : 1.0f));
+    return t;
+  };
+  const engine::Vec2 all{540, 1124};
+  struct Case {
+    const char* what;
+    engine::OverlayQuad cover;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"flat, opaque", {.min = {0, 0}, .max = all, .color = Color(0, 0, 1)}, true},
+      {"opaque picture", {.min = {-5, -5}, .max = all, .color = Color(1, 1, 1), .texture = picture(false)}, true},
+      {"see-through colour", {.min = {0, 0}, .max = all, .color = Color(0, 0, 1, 0.5f)}, false},
+      {"picture with a hole", {.min = {0, 0}, .max = all, .color = Color(1, 1, 1), .texture = picture(true)}, false},
+      {"a pixel short", {.min = {0, 0}, .max = {539, 1124}, .color = Color(0, 0, 1)}, false},
+      {"clipped", {.min = {0, 0}, .max = all, .color = Color(0, 0, 1), .clip = engine::ClipRect{{0, 0}, all}}, false},
+  };
+  for (const Case& c : cases) {
+    engine::Overlay::Submit(c.cover);
+    engine::Overlay::Submit({.min = {10, 10}, .max = {20, 20}, .color = Color(0, 1, 0)});  // after it: drawn
+    auto shot = window->CaptureScreen();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(shot->GetPixel(15, 15), Color(0, 1, 0))) << c.what;
+    // The scene's meshes take at least two calls; the overlay here one or two.
+    int draws = window->LastFrameTimes().drawCalls;
+    if (c.hides) {
+      EXPECT_TRUE(Near(At(*shot, cube), Color(0, 0, 1))) << c.what << " " << Describe(At(*shot, cube));
+      EXPECT_LE(draws, 2) << c.what;
+    } else {
+      EXPECT_GT(draws, 3) << c.what;
+    }
+    h.Frames(1);  // a new frame starts a new overlay list
+  }
+}
+
 TEST_F(WindowShot, CameraDrawsIntoItsRenderTargetAndCaptureReadsIt) {
   h.Frames(2);
   engine::Camera* capture = h.Scene().Find("Capture Camera")->GetComponent<engine::Camera>();
