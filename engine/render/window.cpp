@@ -58,9 +58,6 @@ struct Window::Opening {
   Opening& operator=(const Opening&) = delete;
 
   void Open() {
-    // On X11, EGL makes the window and its context sooner than GLX and presents faster; GLX
-    // stays the fallback. An SDL_VIDEO_X11_FORCE_EGL set in the environment chooses instead.
-    bool eglFirst = SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError());
       sizeKnown.set_value({});
@@ -73,23 +70,11 @@ struct Window::Opening {
       options.height = fit.height;
     }
     sizeKnown.set_value({options.width, options.height});
-    if (!MakeWindowAndContext(eglFirst)) {
-      if (!eglFirst) return;
-      // SDL picks its GL loader once per video start: start video again, for GLX.
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !MakeWindowAndContext(false)) return;
-    }
+    if (!MakeWindowAndContext()) return;
     SDL_GL_MakeCurrent(window, nullptr);  // the main thread draws with it
   }
 
-  // Logs a failure unless another way is left to try.
-  bool MakeWindowAndContext(bool fallbackLeft) {
-    auto fail = [&](const std::string& what) {
-      if (fallbackLeft) Log::Info("Window: " + what + " through EGL (" + SDL_GetError() + "); trying GLX");
-      else Log::Error("Window: " + what + ": " + SDL_GetError());
-      return false;
-    };
+  bool MakeWindowAndContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -99,10 +84,13 @@ struct Window::Opening {
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                               options.height, flags);
-    if (!window) return fail("cannot open a window");
+    if (!window) {
+      Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
+      return false;
+    }
     context = SDL_GL_CreateContext(window);
     if (!context) {
-      fail("no OpenGL 3.3 core context");
+      Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
       SDL_DestroyWindow(window);
       window = nullptr;
       return false;
