@@ -56,8 +56,9 @@ std::shared_ptr<Mesh> MakeSphere(int rings, int segments) {
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       uint32_t a = static_cast<uint32_t>(r * (segments + 1) + s), c = a + segments + 1;
-      b.Tri(a, c, a + 1);
-      b.Tri(a + 1, c, c + 1);
+      // At the poles one of the two has no area (its corners meet at the pole): left out.
+      if (r > 0) b.Tri(a, c, a + 1);
+      if (r < rings - 1) b.Tri(a + 1, c, c + 1);
     }
   return b.mesh;
 }
