@@ -151,6 +151,38 @@ TEST_F(WindowShot, OverlayDrawsOverTheSceneInOrderAndClips) {
   EXPECT_FALSE(Near(shot->GetPixel(300, 350), Color(1, 1, 0)));  // clipped away
 }
 
+TEST_F(WindowShot, ClosedMeshesShowTheirLitNearSideAlsoInAMirror) {
+  engine::SceneObject* cam = h.Scene().Find("Main Camera");
+  for (engine::SceneObject* r : h.Scene().Roots())
+    if (r != cam) r->SetActive(false);
+  // Back faces of closed meshes are not drawn: a wrong winding would show the far side,
+  // lit from behind (0.45 of the colour) instead of the near side facing the light.
+  struct Case {
+    const char* mesh;
+    engine::Vec3 scale;
+  };
+  const Case cases[] = {{"Sphere", {1.2f, 1.2f, 1.2f}}, {"Sphere", {-1.2f, 1.2f, 1.2f}}, {"Cube", {1, 1, 1}},
+                        {"Cube", {1, -1, 1}}};
+  std::vector<engine::SceneObject*> shapes;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    engine::SceneObject* o = h.Scene().CreateObject(cases[i].mesh);
+    o->GetTransform().SetPosition({-2.4f + 1.6f * static_cast<float>(i), 0, 0});
+    o->GetTransform().SetLocalScale(cases[i].scale);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->meshName = cases[i].mesh;
+    r->GetMaterial()->color = Color(1, 1, 1);
+    shapes.push_back(o);
+  }
+  h.Frames(2);
+  auto shot = window->CaptureScreen();
+  ASSERT_TRUE(shot);
+  const float facing = 0.45f + 0.55f * 0.7035f;  // a face towards the camera, the light's share
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    Color c = At(*shot, engine::Camera::Main()->WorldToScreenPoint(shapes[i]->GetTransform().GetPosition()));
+    EXPECT_NEAR(c.r, facing, 0.06f) << cases[i].mesh << " " << i << " " << Describe(c);
+  }
+}
+
 TEST_F(WindowShot, AnOpaqueQuadOverTheWholeScreenHidesTheSceneWhichIsThenNotDrawn) {
   h.Frames(1);
   h.Scene().Find("Capture Camera")->SetActive(false);  // only the screen's camera is left
