@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui.h"
+#include "engine/web/web_server.h"
 #include "hotfix/hot_fix_manager.h"
 
 namespace quillo {
@@ -25,6 +26,8 @@ void UpdateAnswer::OnCreate() { StartRoutine(Answer()); }
 
 void UpdateAnswer::OnLateFrame() {
   if (!holdFrames_) return;
+  // A fetch in flight: the frame waits for its socket (the next frame takes what came).
+  if (engine::WebServer* web = engine::WebServer::Current(); web && web->InFlight() > 0) web->WaitForActivity(50);
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (Hotfix::HotFixManager::Instance().FileWorkPending() > 0 && std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -6,8 +6,9 @@
 // change of scene and ends once the main scene is open.
 //
 // Headless runs count frames, not time: with holdFrames a frame does not end while the
-// update's file work (digests, writes, flushes on the worker) is still running, so
-// `--headless --frames N` reaches the main scene after the same frames on any disk.
+// update's file work (digests, writes, flushes on the worker) is still running, and waits
+// for the sockets of its fetches in flight, so `--headless --frames N` reaches the main
+// scene after about the same frames on any disk and from a web server as from a folder.
 #include <string>
 
 #include "engine/core/component.h"

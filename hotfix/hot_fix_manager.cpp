@@ -1,5 +1,6 @@
 #include "hotfix/hot_fix_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_set>
 
@@ -7,10 +8,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/assets/md5.h"
 #include "engine/web/local_file.h"
 #include "hotfix/ab_handle.h"
 #include "hotfix/hot_fix_mono.h"
+#include "hotfix/staged_download.h"
 
 namespace Hotfix {
 
@@ -227,7 +228,7 @@ void HotFixManager::CopyPackagedArchives(std::vector<std::string> names) {
           done);
     } else {
       Com->GetPathByte(url, file, [this, done](std::optional<std::string> bytes, std::string fileName) {
-        StageBytes(fileName, std::move(bytes), std::nullopt, done);
+        StageBytes(fileName, std::move(bytes), done);
       });
     }
   }
@@ -347,11 +348,21 @@ void HotFixManager::DownloadRes() {
   progress_ = HotFixProgress{.total = static_cast<int>(listHotFixResInfo.size())};
   for (const HotfixResData& entry : listHotFixResInfo) progress_.bytesTotal += entry.Size;
   ReportProgress();
+  FetchServerManifests();
   if (listHotFixResInfo.empty()) {
     Log::Info("热更列表为空，没有需要更新的内容");
     return Step7();
   }
   const std::string base = strUrlPath + FromPlatformGetPath().value_or("");
+  auto blocks = std::make_shared<DownloadBlocks>();
+  // Enough blocks for the downloads in flight, made ready before their bytes come.
+  const size_t ready = std::min<size_t>(32, static_cast<size_t>(progress_.bytesTotal) / DownloadBlocks::kBlockBytes);
+  worker_.Run<bool>(
+      [blocks, ready] {
+        blocks->Prepare(ready);
+        return true;
+      },
+      [](bool) {});
   const int count = static_cast<int>(listHotFixResInfo.size());
   const int firstComplete = intHotFixComplete;
   for (const HotfixResData& entry : listHotFixResInfo) {
@@ -381,8 +392,35 @@ void HotFixManager::DownloadRes() {
     }
     const std::string url = base + Archive(entry.Name);
     Log::Info("热更下载:" + url);
-    Com->GetPathByte(url, entry.Name, [this, entry, done](std::optional<std::string> bytes, std::string) {
-      StageBytes(Archive(entry.Name), std::move(bytes), entry.Md5, done);
+    // Written into the staged release as it arrives, its digest taken on the way.
+    auto download =
+        std::make_shared<StagedDownload>(worker_, blocks, release_->StagingFolder(), Archive(entry.Name), entry.Md5);
+    Com->GetPathStream(
+        url, entry.Name, [download](std::string_view piece) { return download->Append(piece); },
+        [download, done](bool ok, std::string name) {
+          if (!ok) return download->Discard([done] { done(false); });
+          download->Finish([name, done](std::string error) {
+            if (!error.empty()) Log::Error(name + ": " + error);
+            done(error.empty());
+          });
+        });
+  }
+}
+
+// The server's two manifests, fetched while the archives download (they are small), kept
+// in memory: they are written only in step 7, once every archive is in the staged release.
+void HotFixManager::FetchServerManifests() {
+  auto manifests = manifests_ = std::make_shared<ServerManifests>();
+  for (const std::string& fileName : {strResInfoTxt, strVersionTxt}) {
+    const std::string url = strUrlPath + fileName;
+    Log::Info("下载地址:" + url);
+    Com->GetPathByte(url, fileName, [this, manifests](std::optional<std::string> bytes, std::string name) {
+      if (!bytes || bytes->empty()) {
+        Log::Info("__CopyServer2PersistentDate 资源:" + name + "加载错误");
+        bytes.reset();
+      }
+      (name == strResInfoTxt ? manifests->res : manifests->version) = std::move(bytes);
+      if (--manifests->pending == 0 && manifests->ready) manifests->ready();
     });
   }
 }
@@ -390,45 +428,39 @@ void HotFixManager::DownloadRes() {
 // Step 7: the server's two manifests complete the staged release, which is then swapped in.
 void HotFixManager::Step7() {
   Log::Info("**************下载服务器双表**************");
-  auto fetch = [this](const std::string& fileName, std::function<void(bool)> done) {
-    const std::string url = strUrlPath + fileName;
-    Log::Info("下载地址:" + url);
-    Com->GetPathByte(url, fileName, [this, fileName, done](std::optional<std::string> bytes, std::string) {
-      if (!bytes || bytes->empty()) {
-        Log::Info("__CopyServer2PersistentDate 资源:" + fileName + "加载错误");
-        return done(false);
-      }
-      Log::Info("写入地址:" + GetWritePersistentABPath().value_or("") + fileName);
-      StageBytes(fileName, std::move(bytes), std::nullopt, done);
-    });
-  };
+  std::shared_ptr<ServerManifests> manifests = manifests_;
+  manifests->ready = [this, manifests] { StageServerManifests(*manifests); };
+  if (manifests->pending == 0) manifests->ready();
+}
+
+void HotFixManager::StageServerManifests(ServerManifests& manifests) {
   // Both at once; the release is swapped in once both are staged.
   struct Pair {
     int completed = 0;
-    bool resOk = false, versionOk = false;
+    bool ok = true;
   };
   auto pair = std::make_shared<Pair>();
-  auto finish = [this, pair] {
+  auto finish = [this, pair](bool ok) {
+    pair->ok = pair->ok && ok;
     if (++pair->completed < 2) return;
-    if (!pair->resOk) Log::Info("七.下载服务器资源表错误");
-    if (!pair->versionOk) Log::Info("七.下载服务器版本表错误");
-    if (!pair->resOk || !pair->versionOk) {
+    if (!pair->ok) {
       DropRelease("server manifests");
       return Completion();
     }
-    CommitRelease([this](bool ok) {
-      if (ok) intPersistentVersion = intServerVersion;
+    CommitRelease([this](bool committed) {
+      if (committed) intPersistentVersion = intServerVersion;
       Completion();
     });
   };
-  fetch(strResInfoTxt, [pair, finish](bool ok) {
-    pair->resOk = ok;
-    finish();
-  });
-  fetch(strVersionTxt, [pair, finish](bool ok) {
-    pair->versionOk = ok;
-    finish();
-  });
+  auto stage = [&](const std::string& fileName, std::optional<std::string>& bytes, const char* failLine) {
+    if (bytes) Log::Info("写入地址:" + GetWritePersistentABPath().value_or("") + fileName);
+    StageBytes(fileName, std::move(bytes), [finish, failLine](bool ok) {
+      if (!ok) Log::Info(failLine);
+      finish(ok);
+    });
+  };
+  stage(strResInfoTxt, manifests.res, "七.下载服务器资源表错误");  // (logged)
+  stage(strVersionTxt, manifests.version, "七.下载服务器版本表错误");  // (logged)
 }
 
 void HotFixManager::Completion() {
@@ -491,15 +523,10 @@ void HotFixManager::DropRelease(const std::string& why) {
   release_.reset();
 }
 
-void HotFixManager::StageBytes(std::string name, std::optional<std::string> bytes, std::optional<std::string> md5,
-                               std::function<void(bool)> done) {
+void HotFixManager::StageBytes(std::string name, std::optional<std::string> bytes, std::function<void(bool)> done) {
   if (!bytes || bytes->empty() || !release_) return done(false);
   worker_.Run<std::string>(
-      [release = *release_, name, bytes = std::make_shared<const std::string>(std::move(*bytes)), md5]() -> std::string {
-        if (md5) {
-          std::string digest = engine::Md5Hex(*bytes);
-          if (digest != *md5) return "MD5 " + digest + " is not the manifest's " + *md5;
-        }
+      [release = *release_, name, bytes = std::make_shared<const std::string>(std::move(*bytes))] {
         std::string error;
         release.WriteStaged(name, *bytes, error);
         return error;
@@ -517,7 +544,7 @@ void HotFixManager::CopyPackagedFile(const std::string& fileName, std::function<
                        Log::Info("__CopyStreamming2PersistentDate 资源:" + name + "加载错误");
                        return done(false);
                      }
-                     StageBytes(name, std::move(bytes), std::nullopt, done);
+                     StageBytes(name, std::move(bytes), done);
                    });
 }
 

@@ -7,9 +7,10 @@
 //
 // A new release is built in a staging folder beside the platform folder and swapped in
 // whole (StagedRelease): after a kill the platform folder holds the old release or the new
-// one, never a mix. Downloads are checked against their manifest digests, and a failed
-// download changes nothing on disk, so the next start tries again. Digests and writes run
-// on a worker thread that hands results back through the main-thread dispatcher.
+// one, never a mix. Downloads are written into the staging folder as their bytes arrive
+// and checked against their manifest digests on the way; a failed download changes nothing
+// on disk, so the next start tries again. Digests and writes run on worker threads that hand
+// results back through the main-thread dispatcher.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,7 +117,15 @@ class HotFixManager : public HotfixSingleton<HotFixManager> {
   void Step5();
   void Step5Persistent();
   void ComparisonResDifferent();
+  // The server's two manifests, fetched while the archives download; written in step 7.
+  struct ServerManifests {
+    int pending = 2;  // fetches not yet answered
+    std::optional<std::string> res, version;  // bytes; none when the fetch failed
+    std::function<void()> ready;  // step 7, once both are answered
+  };
+  void FetchServerManifests();
   void Step7();
+  void StageServerManifests(ServerManifests& manifests);
   void Completion();
   // Starts a staged release on the worker: the platform folder's files hard-linked except
   // the replaced ones. Work given to the worker later runs after it.
@@ -124,10 +133,9 @@ class HotFixManager : public HotfixSingleton<HotFixManager> {
   // Swaps the staged release in on the worker; then(true) once it is the platform folder.
   void CommitRelease(std::function<void(bool)> then);
   void DropRelease(const std::string& why);
-  // A staged archive or manifest from a fetch: digest checked when md5 is given, written on
-  // the worker; done(true) on the main thread once it is in the staging folder.
-  void StageBytes(std::string name, std::optional<std::string> bytes, std::optional<std::string> md5,
-                  std::function<void(bool)> done);
+  // A staged file (a manifest, a packaged archive) from a fetch, written on the worker;
+  // done(true) on the main thread once it is in the staging folder.
+  void StageBytes(std::string name, std::optional<std::string> bytes, std::function<void(bool)> done);
   // Fetches a packaged root file into the staging folder.
   void CopyPackagedFile(const std::string& fileName, std::function<void(bool)> done);
   // Replaces one file of the platform folder with a packaged root file (step 5's repair).
@@ -138,6 +146,7 @@ class HotFixManager : public HotfixSingleton<HotFixManager> {
   std::optional<StagedRelease> release_;  // the release being built, while one is
   bool releaseBroken_ = false;            // its start failed: it must not be swapped in
   HotFixProgress progress_;
+  std::shared_ptr<ServerManifests> manifests_;  // of the running download
   bool downloading_ = false;
   int downloadErrors_ = 0;
 };

@@ -128,6 +128,13 @@ void HotFixMono::GetPathByte(const std::string& path, const std::string& Name,
   }));
 }
 
+void HotFixMono::GetPathStream(const std::string& path, const std::string& Name, engine::WebBodySink sink,
+                               std::function<void(bool, std::string)> callback) {
+  StartRoutine(engine::FetchToSink(this, path, std::move(sink), [Name, callback](bool ok) {
+    if (callback) callback(ok, Name);
+  }));
+}
+
 engine::Routine HotFixMono::WaitRoutine(std::function<void()> action, int32_t time) {
   co_await engine::WaitSeconds{static_cast<float>(time)};
   action();

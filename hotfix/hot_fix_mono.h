@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui.h"
+#include "engine/web/web_request.h"
 
 namespace Hotfix {
 
@@ -42,6 +43,11 @@ class HotFixMono : public engine::Component {
   // Bytes of a URL, or none (with the fetch's error logged) when it failed.
   void GetPathByte(const std::string& path, const std::string& Name,
                    std::function<void(std::optional<std::string>, std::string)> callback);
+  // The bytes of a URL handed to sink as they arrive (a large download written as it comes),
+  // then callback(true, Name) once all of them went there, or callback(false, Name) with the
+  // fetch's error logged.
+  void GetPathStream(const std::string& path, const std::string& Name, engine::WebBodySink sink,
+                     std::function<void(bool, std::string)> callback);
 
  protected:
   void OnCreate() override;

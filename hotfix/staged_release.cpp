@@ -103,11 +103,9 @@ bool CopyContent(int from, int to) {
   }
 }
 
-// Writes through fill into a temporary file in folder and renames it over name; durable:
-// flushed before the rename, else only its write-back started.
+// Writes through fill into a temporary file in folder, flushes it and renames it over name.
 template <class Fill>
-bool WriteThrough(const std::string& folder, const std::string& name, Fill fill, std::string& error,
-                  bool durable = true) {
+bool WriteThrough(const std::string& folder, const std::string& name, Fill fill, std::string& error) {
   const std::string dir = WithoutSlash(folder) + "/";
   const std::string temp = dir + TemporaryName(name);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -115,7 +113,7 @@ bool WriteThrough(const std::string& folder, const std::string& name, Fill fill,
     error = Errno("cannot create " + temp);
     return false;
   }
-  bool ok = fill(fd) && (durable ? ::fdatasync(fd) == 0 : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0);
+  bool ok = fill(fd) && ::fdatasync(fd) == 0;
   if (!ok) error = Errno("cannot write " + temp);
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(temp.c_str(), (dir + name).c_str()) != 0) {
@@ -126,6 +124,63 @@ bool WriteThrough(const std::string& folder, const std::string& name, Fill fill,
   return ok;
 }
 }  // namespace
+
+StagedFile::StagedFile(std::string folder, std::string name)
+    : folder_(WithoutSlash(std::move(folder)) + "/"), name_(std::move(name)), temp_(folder_ + TemporaryName(name_)) {}
+
+StagedFile::~StagedFile() { Drop(); }
+
+bool StagedFile::Open(std::string& error) {
+  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd_ >= 0) return true;
+  error = Errno("cannot create " + temp_);
+  return false;
+}
+
+bool StagedFile::Write(std::string_view bytes, std::string& error) {
+  if (failed_) {
+    error = temp_ + " failed before";
+    return false;
+  }
+  if ((fd_ < 0 && !Open(error)) || !WriteAll(fd_, bytes) ||
+      ::sync_file_range(fd_, size_, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE) != 0) {
+    if (error.empty()) error = Errno("cannot write " + temp_);
+    Drop();
+    failed_ = true;
+    return false;
+  }
+  size_ += static_cast<int64_t>(bytes.size());
+  return true;
+}
+
+bool StagedFile::Keep(bool durable, std::string& error) {
+  if (failed_ || (fd_ < 0 && !Open(error))) {
+    if (error.empty()) error = temp_ + " failed before";
+    return false;
+  }
+  bool ok = !durable || ::fdatasync(fd_) == 0;
+  if (!ok) error = Errno("cannot flush " + temp_);
+  if (::close(fd_) != 0 && ok) {
+    error = Errno("cannot write " + temp_);
+    ok = false;
+  }
+  fd_ = -1;
+  if (ok && ::rename(temp_.c_str(), (folder_ + name_).c_str()) != 0) {
+    error = Errno("cannot rename " + temp_);
+    ok = false;
+  }
+  if (!ok) ::unlink(temp_.c_str());
+  failed_ = !ok;
+  temp_.clear();  // kept, or gone
+  return ok;
+}
+
+void StagedFile::Drop() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
 
 StagedRelease::StagedRelease(std::string platformFolder)
     : platform_(WithoutSlash(std::move(platformFolder))), staging_(platform_ + ".staging") {}
@@ -214,7 +269,8 @@ void StagedRelease::Abandon() {
 }
 
 bool StagedRelease::WriteStaged(const std::string& name, std::string_view bytes, std::string& error) const {
-  return WriteThrough(staging_, name, [&](int fd) { return WriteAll(fd, bytes); }, error, false);
+  StagedFile file(staging_, name);
+  return file.Write(bytes, error) && file.Keep(false, error);
 }
 
 bool StagedRelease::WriteFileAtomically(const std::string& folder, const std::string& name, std::string_view bytes,

@@ -6,12 +6,14 @@
 //   cp_s          `cp` of the same 50 files into an empty folder
 //   copy_ratio    copy_s / cp_s (target: at most 1.2)
 //   download_s    step 6 and 7: the 50 changed archives (1 MB each) from a loopback server,
-//                 each checked against its digest, written, flushed, then both manifests and
-//                 the swap (from the press of the download button to the main scene's load)
+//                 each written as it arrives, checked against its digest and flushed, then
+//                 both manifests (fetched alongside) written and the swap (from the press of
+//                 the download button to the main scene's load)
 //   curl_s        one `curl` process fetching the same 50 URLs into a folder
 //   download_ratio  download_s / curl_s (target: at most 1.2)
 //   max_frame_ms  the longest frame while the download ran (target: under 16.7): digests,
-//                 writes and flushes run on the worker, not in the frame
+//                 writes and flushes run on the worker, not in the frame, which only hands
+//                 the arriving bytes on
 //   download_frames, slow_frames  frames of all rounds' downloads, and those over 16.7 ms
 //
 // Frames run back to back, as a headless tool runs them (sleeping on the sockets between

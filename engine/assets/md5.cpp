@@ -12,19 +12,20 @@
 
 namespace engine {
 
-namespace {
-struct DigestContext {
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  ~DigestContext() { EVP_MD_CTX_free(ctx); }
-};
+Md5Stream::Md5Stream() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_md5(), nullptr); }
 
-std::string Finish(EVP_MD_CTX* ctx) {
+Md5Stream::~Md5Stream() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+
+void Md5Stream::Update(std::string_view bytes) { EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), bytes.data(), bytes.size()); }
+
+std::string Md5Stream::FinishHex() {
+  auto* ctx = static_cast<EVP_MD_CTX*>(ctx_);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_DigestFinal_ex(ctx, digest, &length);
+  EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
   return HexLower(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
-}  // namespace
 
 std::string HexLower(std::string_view bytes) {
   static const char kDigits[] = "0123456789abcdef";
@@ -38,10 +39,9 @@ std::string HexLower(std::string_view bytes) {
 }
 
 std::string Md5Hex(std::string_view bytes) {
-  DigestContext d;
-  EVP_DigestInit_ex(d.ctx, EVP_md5(), nullptr);
-  EVP_DigestUpdate(d.ctx, bytes.data(), bytes.size());
-  return Finish(d.ctx);
+  Md5Stream digest;
+  digest.Update(bytes);
+  return digest.FinishHex();
 }
 
 std::optional<std::string> FileMd5Hex(const std::string& path) {
@@ -50,16 +50,15 @@ std::optional<std::string> FileMd5Hex(const std::string& path) {
     Log::Error("MD5 of " + path + " failed: " + std::strerror(errno));
     return std::nullopt;
   }
-  DigestContext d;
-  EVP_DigestInit_ex(d.ctx, EVP_md5(), nullptr);
+  Md5Stream digest;
   std::vector<char> block(1 << 20);
   size_t n = 0;
-  while ((n = std::fread(block.data(), 1, block.size(), file.get())) > 0) EVP_DigestUpdate(d.ctx, block.data(), n);
+  while ((n = std::fread(block.data(), 1, block.size(), file.get())) > 0) digest.Update(std::string_view(block.data(), n));
   if (std::ferror(file.get())) {
     Log::Error("MD5 of " + path + " failed: read error");
     return std::nullopt;
   }
-  return Finish(d.ctx);
+  return digest.FinishHex();
 }
 
 }  // namespace engine

@@ -6,6 +6,23 @@
 
 namespace engine {
 
+// A digest taken piece by piece, for bytes that arrive in parts (a download written as it
+// comes). Not copyable; one thread at a time.
+class Md5Stream {
+ public:
+  Md5Stream();
+  ~Md5Stream();
+  Md5Stream(const Md5Stream&) = delete;
+  Md5Stream& operator=(const Md5Stream&) = delete;
+
+  void Update(std::string_view bytes);
+  // The digest of everything given so far; the stream starts over afterwards.
+  std::string FinishHex();
+
+ private:
+  void* ctx_;  // EVP_MD_CTX*
+};
+
 std::string Md5Hex(std::string_view bytes);
 // The digest of a file's whole content, read in large blocks; nullopt (and a log line) when
 // the file cannot be read.

@@ -24,6 +24,8 @@ Engine::~Engine() {
   scene_.reset();
   templates_.reset();
   renderOrder_.clear();
+  closing_ = true;
+  serverKinds_.clear();
   servers_.clear();
   if (g_current == this) g_current = previous_;
 }

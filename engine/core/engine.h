@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -51,13 +52,21 @@ class Engine {
     T& ref = *s;
     AddToRenderOrder(s.get());
     servers_.push_back(std::move(s));
+    serverKinds_.clear();  // a kind asked for before may be this one
     return ref;
   }
+  // Asked for on every physics, UI and tween call: each kind is searched once (a failed
+  // dynamic_cast compares type names) and kept until a server is added.
   template <class T>
   T* GetServer() const {
+    static const char key = 0;
+    for (const auto& [kind, server] : serverKinds_)
+      if (kind == &key) return static_cast<T*>(server);
+    T* found = nullptr;
     for (auto& s : servers_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (!closing_) serverKinds_.emplace_back(&key, found);
+    return found;
   }
 
   // Loads content/Scenes/<name>.json at the end of the current frame, replacing the current
@@ -86,6 +95,8 @@ class Engine {
   void AddToRenderOrder(EngineServer* server);
 
   std::vector<std::unique_ptr<EngineServer>> servers_;
+  mutable std::vector<std::pair<const void*, void*>> serverKinds_;  // GetServer's answers by kind
+  bool closing_ = false;  // the servers are going: GetServer keeps nothing
   std::vector<EngineServer*> renderOrder_;  // servers_ by render order, ties in added order
   std::unique_ptr<Templates> templates_;
   std::unique_ptr<Scene> scene_;

@@ -185,7 +185,8 @@ void Scene::Activate(SceneObject* root) {
 void Scene::Register(SceneObject* object) { object->scene_ = this; }
 
 void Scene::Track(Component* component) {
-  if (dynamic_cast<Transform*>(component)) return;  // transforms have no hooks
+  // Transforms have no hooks; an object's transform is its first component (no cast asked).
+  if (component->owner_ && component == component->owner_->transform_) return;
   auto known = HooklessTypes().find(typeid(*component));
   component->hookless_ = known == HooklessTypes().end() ? 0 : known->second;
   for (int k = 0; k < kHookLists; ++k)
@@ -261,14 +262,18 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
     }
     return nullptr;
   }
-  SceneObject* found = nullptr;
-  for (SceneObject* r : Roots()) {
-    r->Visit(false, [&](SceneObject& o) {
-      if (!found && !o.destroying_ && o.GetName() == nameOrPath) found = &o;
-    });
-    if (found) break;
-  }
-  return found;
+  for (SceneObject* r : Roots())
+    if (SceneObject* found = FindActiveByName(*r, nameOrPath)) return found;
+  return nullptr;
+}
+
+// Depth first over active objects, as Visit goes, stopping at the first match.
+SceneObject* Scene::FindActiveByName(SceneObject& o, std::string_view name) {
+  if (!o.ActiveInHierarchy()) return nullptr;
+  if (!o.destroying_ && o.GetName() == name) return &o;
+  for (Transform* child : o.GetTransform().Children())
+    if (SceneObject* found = FindActiveByName(child->GetObject(), name)) return found;
+  return nullptr;
 }
 
 std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag) const {
@@ -330,14 +335,24 @@ void Scene::DestroyNow(SceneObject* object) {
   object->GetTransform().parent_ = nullptr;
   for (SceneObject* o : subtree)
     for (auto& c : o->components_) Untrack(c.get());
-  // Free children before parents; each object's components go with it.
+  // The subtree leaves the object list in one pass (a search per object made a big map's
+  // removal quadratic in the scene's size), then children are freed before parents; each
+  // object's components go with it.
+  auto byAddress = [](const std::unique_ptr<SceneObject>& a, const std::unique_ptr<SceneObject>& b) {
+    return a.get() < b.get();
+  };
+  std::vector<SceneObject*> members = subtree;
+  std::sort(members.begin(), members.end());
+  std::vector<std::unique_ptr<SceneObject>> owned;
+  owned.reserve(members.size());
+  for (auto& p : objects_)
+    if (std::binary_search(members.begin(), members.end(), p.get())) owned.push_back(std::move(p));
+  std::erase(objects_, nullptr);
+  std::sort(owned.begin(), owned.end(), byAddress);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    SceneObject* o = *it;
-    auto pos = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (pos != objects_.end()) {
-      std::unique_ptr<SceneObject> dying = std::move(*pos);
-      objects_.erase(pos);
-    }
+    auto pos = std::lower_bound(owned.begin(), owned.end(), *it,
+                                [](const std::unique_ptr<SceneObject>& p, SceneObject* o) { return p.get() < o; });
+    if (pos != owned.end() && pos->get() == *it) pos->reset();
   }
 }
 

@@ -95,6 +95,7 @@ class Scene {
   void DestroyAll();
 
  private:
+  static SceneObject* FindActiveByName(SceneObject& o, std::string_view name);
   friend class SceneObject;
   friend class Transform;
   friend class Component;

@@ -40,6 +40,7 @@ std::string SceneObject::Path() const {
 SceneObject::KindCache& SceneObject::CacheOf(const void* kind) const {
   for (KindCache& k : kinds_)
     if (k.kind == kind) return k;
+  if (kinds_.empty()) kinds_.reserve(kKindsPerObject);  // one allocation for the usual few
   return kinds_.emplace_back(KindCache{kind});
 }
 

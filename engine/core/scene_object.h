@@ -53,17 +53,19 @@ class SceneObject : public Object {
     Attach(std::move(c));
     return raw;
   }
+  // Lookups by kind go through Implementers: the casts are made once per change of the
+  // components (a failed dynamic_cast compares type names), not on every call.
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+    for (const Implementer& i : Implementers<T>())
+      if (!i.component->destroying_) return static_cast<T*>(i.as);
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+    for (const Implementer& i : Implementers<T>())
+      if (!i.component->destroying_) out.push_back(static_cast<T*>(i.as));
     return out;
   }
   // This object and those below it, depth first; inactive ones only when asked.
@@ -150,6 +152,7 @@ class SceneObject : public Object {
     std::vector<Implementer> items;
   };
   KindCache& CacheOf(const void* kind) const;
+  static constexpr size_t kKindsPerObject = 6;  // room made at the first lookup
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -127,6 +127,22 @@ BodyRecord* PhysicsWorld::FindBody(Collider& c) const {
   return nullptr;
 }
 
+bool PhysicsWorld::BodyComing(Collider& c) const {
+  for (Transform* t = &c.GetTransform(); t; t = t->GetParent()) {
+    auto* rb = t->GetObject().GetComponent<Rigidbody>();
+    if (!rb) continue;
+    if (rb->record_.ptr) return false;  // FindBody's answer: placed with it now
+    if (rb->IsEnabled() && rb->GetObject().ActiveInHierarchy()) return true;
+  }
+  return false;
+}
+
+void PhysicsWorld::PlaceAwaiting() {
+  std::vector<ColliderRecord*> waiting = std::move(awaiting_);
+  awaiting_.clear();
+  for (ColliderRecord* r : waiting) Place(*r);
+}
+
 // ---- Colliders -------------------------------------------------------------------------
 
 void PhysicsWorld::BuildShape(ColliderRecord& r, bool convex) {
@@ -149,13 +165,22 @@ void PhysicsWorld::AddCollider(Collider& c) {
   r.version = c.GetTransform().Version();
   c.record_.ptr = &r;
   colliders_.push_back(std::move(owned));
-  Place(r);
+  if (BodyComing(c)) awaiting_.push_back(&r);
+  else Place(r);
+  // The listeners a contact will be delivered to are resolved now, while the object joins
+  // the world, so that its first contact in flight allocates nothing.
+  for (SceneObject* o : {&c.GetObject(), c.GetAttachedRigidbody() ? &c.GetAttachedRigidbody()->GetObject() : nullptr})
+    if (o) {
+      o->Implementers<TriggerListener>();
+      o->Implementers<CollisionListener>();
+    }
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
   ColliderRecord* r = c.record_.ptr;
   if (!r) return;
   std::vector<Event> exits = TakePairsOf(c);
+  std::erase(awaiting_, r);
   Unplace(*r);
   c.record_.ptr = nullptr;
   EraseRecord(colliders_, r);
@@ -267,6 +292,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   for (Collider* c : rb.GetObject().GetComponentsInChildren<Collider>())
     if (c->record_.ptr && FindBody(*c) == &b) joining.push_back(c->record_.ptr);
   for (ColliderRecord* r : joining) {
+    std::erase(awaiting_, r);
     Unplace(*r);
     Place(*r);
   }
@@ -412,6 +438,7 @@ void PhysicsWorld::PushBody(BodyRecord& b) {
 // ---- Stepping and queries --------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+  if (!awaiting_.empty()) PlaceAwaiting();  // before Bullet is asked anything
   // Nothing moved and no layer changed since the last sync: Bullet has it all already.
   if (Transform::LatestVersion() == syncedTransforms_ && SceneObject::LayersVersion() == syncedLayers_) return;
   for (auto& b : bodies_) PushBody(*b);

@@ -108,6 +108,12 @@ class PhysicsWorld {
  private:
   // Where a collider belongs: the nearest body in the world at or above its object.
   BodyRecord* FindBody(Collider& c) const;
+  // Whether the body c will belong to is on its way: enabled and active but not yet added
+  // (its enable hook comes later in the same activation, as a rigidbody listed after the
+  // collider on one object).
+  bool BodyComing(Collider& c) const;
+  // Places the colliders still waiting for a body that did not come.
+  void PlaceAwaiting();
   void Place(ColliderRecord& r);    // join a body's shape or stand alone
   void Unplace(ColliderRecord& r);  // leave either
   void RebuildBodyShape(BodyRecord& b);
@@ -174,6 +180,9 @@ class PhysicsWorld {
   Vec3 gravity_{0, -9.81f, 0};
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  // Colliders in no Bullet object yet: their body joins them when it is added (placing them
+  // alone first and moving them into the body cost two Bullet changes per object made).
+  std::vector<ColliderRecord*> awaiting_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   uint32_t nextId_ = 1;
   uint64_t step_ = 0;

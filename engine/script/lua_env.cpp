@@ -82,24 +82,31 @@ bool PushOwner(lua_State* L, const std::vector<std::string>& names, bool make) {
 
 // Calls a C++ function for Lua. Nothing with a destructor may be alive when lua_error
 // jumps out, so the work happens in CallNative and the error is raised after it returns.
+// The argument and result lists are the state's, one pair per depth of native calls.
 int CallNative(lua_State* L, LuaNative& native, std::string& error) {
   LuaState& state = LuaState::Of(L);
   bool enforced = state.enforceMemory;
   state.enforceMemory = false;  // pushing results cannot fail half-way
   int pushed = -1;
+  LuaNativeFrame* frame = nullptr;
   try {
-    LuaValues args;
+    if (state.nativeDepth == state.nativeFrames.size()) state.nativeFrames.emplace_back();
+    frame = &state.nativeFrames[state.nativeDepth++];
     int n = lua_gettop(L);
-    args.reserve(n);
-    for (int i = 1; i <= n; ++i) args.push_back(ReadValue(state, L, i));
-    LuaValues results = native(args);
-    if (!lua_checkstack(L, static_cast<int>(results.size()))) throw std::length_error("too many results");
-    for (const LuaValue& v : results) PushValue(L, v);
-    pushed = static_cast<int>(results.size());
+    for (int i = 1; i <= n; ++i) frame->args.push_back(ReadValue(state, L, i));
+    native(frame->args, frame->results);
+    if (!lua_checkstack(L, static_cast<int>(frame->results.size()))) throw std::length_error("too many results");
+    for (const LuaValue& v : frame->results) PushValue(L, v);
+    pushed = static_cast<int>(frame->results.size());
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
     error = "unknown C++ exception";
+  }
+  if (frame) {
+    frame->args.clear();  // lets go of the functions passed, keeps the room
+    frame->results.clear();
+    --state.nativeDepth;
   }
   state.enforceMemory = enforced;
   return pushed;

@@ -55,7 +55,9 @@ void LuaFunction::Run() const {
   ProtectedCall(*state, 0, 0);
 }
 
-LuaValues LuaFunction::Call(const LuaValues& args) const {
+LuaValues LuaFunction::Call(const LuaValues& args) const { return Call(std::span<const LuaValue>(args)); }
+
+LuaValues LuaFunction::Call(std::span<const LuaValue> args) const {
   std::shared_ptr<LuaState> state = LiveState(holder_ ? &holder_->state : nullptr);
   lua_State* L = state->L;
   if (!lua_checkstack(L, static_cast<int>(args.size()) + 2)) throw LuaScriptException("too many arguments", "");

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +63,13 @@ class LuaWatchdog {
   std::thread thread_;                      // the watchdog itself
 };
 
+// The argument and result lists of one native call; kept with their room for the next call
+// at the same depth (a native may call a script that calls a native).
+struct LuaNativeFrame {
+  LuaValues args;
+  LuaValues results;
+};
+
 struct LuaState : std::enable_shared_from_this<LuaState> {
   explicit LuaState(LuaLimits limits);
   ~LuaState();
@@ -75,6 +83,9 @@ struct LuaState : std::enable_shared_from_this<LuaState> {
   int callDepth = 0;             // calls from C++ in progress (natives may call back)
   std::vector<LuaLoader> loaders;                 // require's loaders, in order
   std::vector<std::unique_ptr<LuaNative>> natives; // C++ functions set into the sandbox
+  std::deque<LuaNativeFrame> nativeFrames;         // by depth of native calls; a deque keeps
+                                                   // the outer frames in place as it grows
+  std::size_t nativeDepth = 0;                     // native calls in progress
   std::string lastTraceback;                      // written by the message handler
   LuaWatchdog watchdog;                           // the time budget
 

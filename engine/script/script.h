@@ -22,7 +22,7 @@
 //   env.AddLoader([](const std::string& name) -> std::optional<engine::LuaModuleSource> {
 //     return engine::LuaModuleSource{ReadFile(name + ".lua"), name + ".lua"};
 //   });
-//   env.SetFunction("Game.Log", [](const engine::LuaValues& args) { ...; return engine::LuaValues{}; });
+//   env.SetFunction("Game.Now", [](const engine::LuaValues& args, engine::LuaValues& out) { out.push_back(1.5); });
 //   env.DoString("require 'Main'", "chunk");          // throws engine::LuaScriptException
 //   if (auto update = env.GetFunction("Update")) update->Run();
 //
@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,8 +56,11 @@ class LuaFunction;
 using LuaValue = std::variant<std::monostate, bool, int64_t, double, std::string, LuaFunction>;
 using LuaValues = std::vector<LuaValue>;
 
-// A C++ function that scripts call. Throwing std::exception raises a Lua error with what().
-using LuaNative = std::function<LuaValues(const LuaValues& args)>;
+// A C++ function that scripts call: it reads args and appends what it returns to results,
+// which is empty on entry. Both lists belong to the environment and keep their room from
+// call to call, so a call that passes and returns numbers allocates nothing. Throwing
+// std::exception raises a Lua error with what().
+using LuaNative = std::function<void(const LuaValues& args, LuaValues& results)>;
 
 // Source of a module found by a loader; the chunk name is what error messages and
 // tracebacks show ("MainMono.lua" reads "MainMono.lua:3: ...").
@@ -94,6 +98,8 @@ class LuaFunction {
   // Calls with arguments and returns every result. Throws LuaScriptException on a Lua
   // error, a stop by the time budget, or when the environment is gone.
   LuaValues Call(const LuaValues& args = {}) const;
+  // The same over any run of values (a fixed array passes arguments without allocating).
+  LuaValues Call(std::span<const LuaValue> args) const;
   // Calls without arguments and drops the results: the cheap path for ticks.
   void Run() const;
 

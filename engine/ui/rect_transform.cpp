@@ -40,6 +40,7 @@ void RectTransform::WriteLocalAt(Vec2 anchorPoint) {
   Vec3 local = GetTransform().GetLocalPosition();
   if (local.x != want.x || local.y != want.y) GetTransform().SetLocalPosition({want.x, want.y, local.z});
   written_ = want;
+  ++changes_;
   placed_ = true;
 }
 

@@ -29,7 +29,10 @@ class RectTransform : public Component {
   Vec2 GetPivot() const { return pivot_; }
   void SetPivot(Vec2 v);
   Vec2 GetSizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+  void SetSizeDelta(Vec2 v) {
+    sizeDelta_ = v;
+    ++changes_;
+  }
   Vec2 GetAnchoredPosition();
   void SetAnchoredPosition(Vec2 v);
 
@@ -46,7 +49,13 @@ class RectTransform : public Component {
  private:
   friend void RegisterUiComponents();
   friend class UiServer;  // lays out whole trees, each parent rectangle worked out once
-  void SetAnchoredPositionField(Vec2 v) { anchoredPosition_ = v; }
+  void SetAnchoredPositionField(Vec2 v) {
+    anchoredPosition_ = v;
+    ++changes_;
+  }
+  // Counts every change of any rect transform's layout inputs or written position (main
+  // thread): unchanged, together with no transform moved, means no layout has to be redone.
+  static inline uint64_t changes_ = 0;
   Vec2 AnchorPoint() const { return AnchorPointIn(ParentRect()); }
   // Where the anchored position is measured from, in the parent's space.
   Vec2 AnchorPointIn(const UiRect& parent) const;

@@ -95,9 +95,9 @@ void UiServer::AddNode(SceneObject& o, int parent) const {
   RectTransform* rt = o.GetComponent<RectTransform>();
   int me = static_cast<int>(nodes_.size());
   nodes_.push_back({&o, rt, parent, rt && !o.GetComponent<Canvas>(), {}, {}});
-  for (const auto& c : o.Components())  // not GetComponents: the walk allocates nothing of its own
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsDestroying())
-      elements_.push_back({g, nodes_.size() - 1, false, false, 0, {}, {}});
+  for (const SceneObject::Implementer& i : o.Implementers<Graphic>())  // kept per object: no casts
+    if (!i.component->IsDestroying())
+      elements_.push_back({static_cast<Graphic*>(i.as), nodes_.size() - 1, false, false, 0, {}, {}});
   const auto& children = o.GetTransform().Children();
   for (size_t i = 0; i < children.size(); ++i) AddNode(children[i]->GetObject(), me);
 }
@@ -121,6 +121,7 @@ const std::vector<const UiServer::Tree*>& UiServer::SortedTrees() const {
 void UiServer::Arrange() const {
   for (const Tree* t : SortedTrees()) {
     UiRect canvasArea = t->canvas->Rect();
+    trees_[static_cast<size_t>(t - trees_.data())].canvasArea = canvasArea;
     for (size_t i = t->nodeBegin; i < t->nodeEnd; ++i) {
       Node& n = nodes_[i];
       if (!n.rect) continue;
@@ -139,6 +140,28 @@ void UiServer::Layout() {
   for (const Tree* t : sorted_)
     for (size_t i = t->nodeBegin; i < t->nodeEnd; ++i)
       if (const Node& n = nodes_[i]; n.synced) n.rect->SyncAt(n.anchorPoint);
+  laidOut_ = CurrentStamp();  // after the syncs, which may have moved transforms
+  laidOutTrees_ = sorted_;
+}
+
+UiServer::LayoutStamp UiServer::CurrentStamp() const {
+  Engine* e = Engine::Current();
+  return {e ? &e->GetScene() : nullptr, Transform::LatestVersion(), Scene::HierarchyVersion(), Canvas::AllVersion(),
+          RectTransform::changes_};
+}
+
+// Canvases' public settings (sort order, the scaler's fields) and the screen are not
+// counted anywhere, so the trees in use and their rectangles are looked at again.
+bool UiServer::LaidOut() const {
+  if (!laidOut_ || *laidOut_ != CurrentStamp()) return false;
+  if (SortedTrees() != laidOutTrees_) return false;
+  for (const Tree* t : sorted_) {
+    UiRect now = t->canvas->Rect();
+    if (now.min.x != t->canvasArea.min.x || now.min.y != t->canvasArea.min.y || now.size.x != t->canvasArea.size.x ||
+        now.size.y != t->canvasArea.size.y)
+      return false;
+  }
+  return true;
 }
 
 UiServer::Element& UiServer::Placed(Element& el, const Canvas& canvas) const {
@@ -201,7 +224,9 @@ bool UiServer::IsPointerOverUi(int fingerId) {
 }
 
 void UiServer::BeginFrame() {
-  Layout();
+  // The layout at the end of the last frame usually still holds: between frames only the
+  // host runs, and it rarely touches the UI.
+  if (!LaidOut()) Layout();
   if (Input::Get()) RunPointer();
 }
 

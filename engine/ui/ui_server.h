@@ -10,6 +10,7 @@
 // from the scene as it is then, so a headless frame that nobody draws makes none.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -65,7 +66,17 @@ class UiServer : public EngineServer {
   struct Tree {
     Canvas* canvas;
     size_t nodeBegin, nodeEnd, elementBegin, elementEnd;
+    UiRect canvasArea;  // the canvas's rectangle at the last Arrange
   };
+  // What a layout depends on beyond the walk and the canvases' rectangles.
+  struct LayoutStamp {
+    const Scene* scene = nullptr;
+    uint64_t transforms = 0, hierarchy = 0, canvases = 0, rects = 0;
+    bool operator==(const LayoutStamp&) const = default;
+  };
+  LayoutStamp CurrentStamp() const;
+  // Whether the last layout still holds: nothing moved, changed or came since it ran.
+  bool LaidOut() const;
 
   // The walk, again when the hierarchy changed since it was made.
   void Refresh() const;
@@ -97,6 +108,8 @@ class UiServer : public EngineServer {
   mutable std::vector<Element> elements_;
   mutable std::vector<Tree> trees_;
   mutable std::vector<const Tree*> sorted_;
+  std::optional<LayoutStamp> laidOut_;          // as the last Layout left things
+  mutable std::vector<const Tree*> laidOutTrees_;  // sorted_ as the last Layout used it
 
   mutable std::vector<OverlayQuad> quads_;
   mutable bool quadsPending_ = false;  // a render turn asked for quads not yet made

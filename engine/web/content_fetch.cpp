@@ -6,9 +6,10 @@
 namespace engine {
 
 namespace {
-WebRequestRef SendOwned(Component* owner, const std::string& url) {
+WebRequestRef SendOwned(Component* owner, const std::string& url, WebBodySink sink = nullptr) {
   auto request = WebRequest::Get(url);
   request->SetOwner(Ref<Component>(owner));
+  if (sink) request->SetBodySink(std::move(sink));
   request->Send();
   return request;
 }
@@ -38,6 +39,13 @@ Routine FetchBytes(Component* owner, std::string url, std::function<void(std::op
     co_return;
   }
   if (callback) callback(request->TakeBody());
+}
+
+Routine FetchToSink(Component* owner, std::string url, WebBodySink sink, std::function<void(bool)> callback) {
+  WebRequestRef request = SendOwned(owner, url, std::move(sink));
+  co_await request->Wait();
+  if (!request->Error().empty()) Log::Info(request->Error());
+  if (callback) callback(request->Error().empty());
 }
 
 Routine FetchArchive(Component* owner, std::string url, std::function<bool()> wanted, std::string failLine,

@@ -11,6 +11,7 @@
 #include "engine/assets/archive.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/web/web_request.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ Routine FetchText(Component* owner, std::string url, std::function<void(std::str
 // The bytes of url, or none (with the fetch's error text logged) when it failed, also on an
 // error status.
 Routine FetchBytes(Component* owner, std::string url, std::function<void(std::optional<std::string>)> callback);
+// The bytes of url handed to sink as they arrive (see WebRequest::SetBodySink); then
+// callback(true) once all of them went there, or callback(false) with the fetch's error
+// logged when it failed (also on an error status, whose body the sink never sees).
+Routine FetchToSink(Component* owner, std::string url, WebBodySink sink, std::function<void(bool)> callback);
 // An archive made from the bytes of url, when wanted() still answers true as they arrive
 // (else no callback): the archive, or null when the fetch failed or the bytes are no
 // archive, with failLine + url logged first.

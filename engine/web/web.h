@@ -13,8 +13,10 @@
 //   Limits: a connect time-out and a stall time-out (no bytes either way), generous defaults
 //   A request tied to an owning component ends without calling back once it is destroyed
 //   Routines wait with `co_await request->Wait();`
-//   engine/web/content_fetch.h: FetchText / FetchBytes, routines for manifest text and file
-//   bytes (the update's and the main scene's content fetches)
+//   A body sink: a successful answer's body handed on piece by piece as it arrives
+//   (a large download written as it comes) instead of held in memory
+//   engine/web/content_fetch.h: FetchText / FetchBytes / FetchToSink, routines for manifest
+//   text and file bytes (the update's and the main scene's content fetches)
 //   engine/web/web_texture.h: WebTexture(request) makes an engine::Texture of an image fetch
 //   (header-only; link quillo_render where it is used)
 //

@@ -22,6 +22,9 @@ using WebRequestRef = std::shared_ptr<WebRequest>;
 
 enum class WebMethod { Get, Post, Put, Delete, Head };
 
+// Takes a successful answer's body piece by piece as it arrives; false refuses the rest.
+using WebBodySink = std::function<bool(std::string_view bytes)>;
+
 // Form fields in the order they are sent.
 using WebForm = std::vector<std::pair<std::string, std::string>>;
 
@@ -58,6 +61,13 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     maxAnswerBytes_ = maxAnswerBytes;
     totalSeconds_ = seconds;
   }
+  // The body of a successful answer (status below 400, or a local file) goes to sink, in
+  // order, on the main thread in the frames it arrives, instead of into Body(): a large
+  // download is written as it comes. An error status's body is kept in Body() as usual.
+  // The sink refusing a piece ends the request as a connection-level failure; a request
+  // that fails after some pieces has given them to the sink, and its outcome says so.
+  // The sink runs inside the server's poll: it must not send or abort requests.
+  void SetBodySink(WebBodySink sink) { sink_ = std::move(sink); }
   // Ties the request to a component: once it is destroyed the request ends, uncalled.
   void SetOwner(Ref<Component> owner);
   // Called on the main thread in the frame the request completes (not when it is cancelled).
@@ -112,6 +122,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool decodeImage_ = false;
   size_t maxAnswerBytes_ = 0;  // 0: any size
   float totalSeconds_ = 0;     // 0: no bound beyond the server's own time-outs
+  WebBodySink sink_;
   Ref<Component> owner_;
   bool hasOwner_ = false;   // an owner was given (a null owner then means destroyed)
   std::function<void(WebRequest&)> onDone_;

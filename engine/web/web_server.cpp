@@ -46,6 +46,8 @@ static size_t AnswerLimit(const WebRequest& r) {
   return r.MaxAnswerBytes() && r.MaxAnswerBytes() < shared ? r.MaxAnswerBytes() : shared;
 }
 
+static std::string Refused(const WebRequest& r) { return "The receiver of the body from " + r.Url() + " refused it"; }
+
 // The curl side of one network request.
 struct WebServer::Transfer {
   WebRequestRef request;
@@ -57,6 +59,9 @@ struct WebServer::Transfer {
   curl_off_t seenDown = 0, seenUp = 0; // progress at lastActivity
   bool driven = false;                 // curl worked on it in this frame's poll
   bool tooLarge = false;               // the body passed its limit (AnswerLimit)
+  bool refused = false;                // the request's sink refused a piece
+  bool sinking = false;                // this response's body goes to the sink
+  size_t bodyBytes = 0;                // body bytes of this response taken so far
   bool paused = false;                 // waits for the next frame: this one took its bytes
   size_t* frameReceived = nullptr;     // the server's count of this frame's body bytes
   size_t frameBytes = 0;               // the bound on it (0: none)
@@ -66,28 +71,38 @@ struct WebServer::Transfer {
     if (headers) curl_slist_free_all(headers);
   }
 
-  // Bodies grow as bytes arrive; what a header claims is reserved only up to a little, and
-  // a body past the limit ends the transfer.
+  // Bodies grow as bytes arrive (or go to the request's sink); what a header claims is
+  // reserved only up to a little, and a body past the limit ends the transfer.
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
-    std::string& body = t->request->response_;
-    const size_t limit = AnswerLimit(*t->request);
-    if (size * count > limit - body.size()) return TooLarge(*t);
+    WebRequest& r = *t->request;
+    const size_t n = size * count;
+    const size_t limit = AnswerLimit(r);
+    if (n > limit - t->bodyBytes) return TooLarge(*t);
     if (t->frameBytes && *t->frameReceived >= t->frameBytes) {
       t->paused = true;
       return CURL_WRITEFUNC_PAUSE;  // curl keeps the bytes and hands them over again
     }
-    *t->frameReceived += size * count;
-    if (body.empty()) {
+    *t->frameReceived += n;
+    if (t->bodyBytes == 0) {
+      long status = 0;
+      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+      t->sinking = r.sink_ && status < 400;
       curl_off_t length = -1;
       if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
         if (static_cast<std::uint64_t>(length) > limit) return TooLarge(*t);
-        body.reserve(std::min(static_cast<size_t>(length), kBodyReserveBytes));
+        if (!t->sinking) r.response_.reserve(std::min(static_cast<size_t>(length), kBodyReserveBytes));
       }
     }
-    body.append(data, size * count);
+    t->bodyBytes += n;
     t->lastActivity = Clock::now();
-    return size * count;
+    if (!t->sinking) {
+      r.response_.append(data, n);
+    } else if (!r.sink_(std::string_view(data, n))) {
+      t->refused = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+    return n;
   }
 
   static size_t TooLarge(Transfer& t) {
@@ -102,6 +117,7 @@ struct WebServer::Transfer {
       while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
       t->statusLine = line;
       t->request->response_.clear();  // a redirect's or 100-continue's body is not ours
+      t->bodyBytes = 0;
     }
     t->lastActivity = Clock::now();
     return size * count;
@@ -300,9 +316,12 @@ void WebServer::ReadFiles(std::vector<WebRequestRef>& finished) {
   for (const WebRequestRef& r : files) {
     if (!r->connectionError_) {
       web_detail::FileRead read = web_detail::ReadWholeFile(*web_detail::LocalPath(r->url_), AnswerLimit(*r));
-      if (read.ok) {
+      if (read.ok && r->sink_ && !r->sink_(read.bytes)) {
+        r->connectionError_ = true;
+        r->error_ = Refused(*r);
+      } else if (read.ok) {
         r->statusCode_ = 200;
-        r->response_ = std::move(read.bytes);
+        if (!r->sink_) r->response_ = std::move(read.bytes);
       } else {
         r->connectionError_ = true;
         r->error_ = std::move(read.error);
@@ -330,6 +349,10 @@ void WebServer::CollectFinished(std::vector<WebRequestRef>& finished) {
       r.error_ = "Answer from " + r.url_ + " larger than " + std::to_string(AnswerLimit(r)) + " bytes";
       r.response_.clear();
       r.response_.shrink_to_fit();
+    } else if (t.refused) {
+      r.connectionError_ = true;
+      r.error_ = Refused(r);
+      r.response_.clear();
     } else if (code != CURLE_OK) {
       r.connectionError_ = true;
       r.error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
@@ -369,6 +392,7 @@ void WebServer::CollectStalled(std::vector<WebRequestRef>& finished) {
 void WebServer::Complete(const WebRequestRef& request) {
   WebRequest& r = *request;
   r.server_ = nullptr;
+  r.sink_ = nullptr;  // it may hold what it writes to; nothing more arrives
   if (r.decodeImage_ && r.error_.empty() && !r.connectionError_) {
     std::string why;
     r.image_ = DecodeImage(r.response_, &why);

@@ -20,12 +20,15 @@ void GameEvents::Remove(int id) {
 
 template <class F>
 void GameEvents::Each(F call) {
-  // Ids, not references: a listener may add or remove listeners while it runs.
-  std::vector<int> ids;
-  for (const Entry& e : m_lisEntries) ids.push_back(e.id);
-  for (int id : ids) {
-    auto it = std::find_if(m_lisEntries.begin(), m_lisEntries.end(), [id](const Entry& e) { return e.id == id; });
-    if (it == m_lisEntries.end()) continue;
+  // Entries stay in the order of their ids. Walking by id, not by reference, lets a
+  // listener add or remove listeners while it runs: one removed is skipped, one added waits
+  // for the next event. No list of ids is made, so an event allocates nothing.
+  const int end = m_nNextId;
+  for (int last = 0;;) {
+    auto it = std::upper_bound(m_lisEntries.begin(), m_lisEntries.end(), last,
+                               [](int id, const Entry& e) { return id < e.id; });
+    if (it == m_lisEntries.end() || it->id >= end) return;
+    last = it->id;
     Listeners copy = it->listeners;  // the entry may go while it is called
     call(copy);
   }

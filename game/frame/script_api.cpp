@@ -1,7 +1,9 @@
 #include "game/frame/script_api.h"
 
+#include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,7 +60,7 @@ engine::Vec3 Position(const LuaValues& args, std::size_t first, const char* call
 }
 
 // Calls a script function from the game; its error is logged, never passed on.
-void CallScript(const LuaFunction& f, const LuaValues& args) {
+void CallScript(const LuaFunction& f, std::span<const LuaValue> args) {
   try {
     f.Call(args);
   } catch (const engine::LuaScriptException& e) {
@@ -72,9 +74,12 @@ class ScriptBridge : public std::enable_shared_from_this<ScriptBridge> {
  public:
   explicit ScriptBridge(engine::Component& host) : m_host(&host) {
     m_nEventsId = GameEvents::Instance().Add({
-        .starsChanged = [this](int star) { Fire(m_lisStars, {int64_t{star}}); },
-        .levelEnded = [this](bool success, int star) { Fire(m_lisEnded, {success, int64_t{star}}); },
-        .balloonPopped = [this](engine::Vec3 at) { Fire(m_lisPopped, {double{at.x}, double{at.y}, double{at.z}}); },
+        .starsChanged = [this](int star) { Fire(m_lisStars, std::array<LuaValue, 1>{int64_t{star}}); },
+        .levelEnded = [this](bool success, int star) { Fire(m_lisEnded, std::array<LuaValue, 2>{success, int64_t{star}}); },
+        .balloonPopped =
+            [this](engine::Vec3 at) {
+              Fire(m_lisPopped, std::array<LuaValue, 3>{double{at.x}, double{at.y}, double{at.z}});
+            },
     });
   }
   ~ScriptBridge() { GameEvents::Instance().Remove(m_nEventsId); }
@@ -95,16 +100,20 @@ class ScriptBridge : public std::enable_shared_from_this<ScriptBridge> {
   }
 
  private:
-  static void Fire(const std::vector<LuaFunction>& listeners, const LuaValues& args) {
-    std::vector<LuaFunction> now = listeners;  // a listener may add another
-    for (const LuaFunction& f : now) CallScript(f, args);
+  // Listeners are only ever added: the ones there when the event came are called, by
+  // index (a listener may add another, which waits for the next event).
+  static void Fire(const std::vector<LuaFunction>& listeners, std::span<const LuaValue> args) {
+    for (size_t i = 0, count = listeners.size(); i < count; ++i) {
+      LuaFunction f = listeners[i];  // the list may grow while f runs
+      CallScript(f, args);
+    }
   }
   static engine::Routine Timer(std::weak_ptr<ScriptBridge> bridge, int64_t id, float seconds, LuaFunction call) {
     co_await engine::WaitSeconds(seconds);
     auto self = bridge.lock();
     if (!self) co_return;
     self->m_dicTimers.erase(id);
-    CallScript(call, {});
+    CallScript(call, std::span<const LuaValue>());
   }
 
   engine::Ref<engine::Component> m_host;               // owns the timers' routines
@@ -120,57 +129,55 @@ int CurrentStars() {
 
 void InstallScriptApi(engine::LuaEnv& env, engine::Component& host) {
   auto bridge = std::make_shared<ScriptBridge>(host);
-  env.SetFunction("Quillo.Log", [](const LuaValues& args) {
+  env.SetFunction("Quillo.Log", [](const LuaValues& args, LuaValues&) {
     std::string line;
     for (const LuaValue& v : args) line += (line.empty() ? "" : " ") + engine::LuaToString(v);
     engine::Log::Info("[Lua] " + line);
-    return LuaValues{};
   });
-  env.SetFunction("Quillo.GetLevel", [](const LuaValues&) {
+  env.SetFunction("Quillo.GetLevel", [](const LuaValues&, LuaValues& out) {
     MainManager& hub = MainManager::Instance();
-    return LuaValues{int64_t{hub.CH ? hub.CH->CurLevel : 0}};
+    out.emplace_back(int64_t{hub.CH ? hub.CH->CurLevel : 0});
   });
-  env.SetFunction("Quillo.GetMap", [](const LuaValues&) {
-    return LuaValues{int64_t{DataManager::Instance().GetParameter1()}};
+  env.SetFunction("Quillo.GetMap", [](const LuaValues&, LuaValues& out) {
+    out.emplace_back(int64_t{DataManager::Instance().GetParameter1()});
   });
-  env.SetFunction("Quillo.GetStars", [](const LuaValues&) { return LuaValues{int64_t{CurrentStars()}}; });
-  env.SetFunction("Quillo.GetCoins", [](const LuaValues&) {
-    return LuaValues{int64_t{DataManager::Instance().GH.GetGold()}};
+  env.SetFunction("Quillo.GetStars", [](const LuaValues&, LuaValues& out) { out.emplace_back(int64_t{CurrentStars()}); });
+  env.SetFunction("Quillo.GetCoins", [](const LuaValues&, LuaValues& out) {
+    out.emplace_back(int64_t{DataManager::Instance().GH.GetGold()});
   });
-  env.SetFunction("Quillo.GetTime", [](const LuaValues&) { return LuaValues{engine::Time::Now()}; });
+  env.SetFunction("Quillo.GetTime", [](const LuaValues&, LuaValues& out) { out.emplace_back(engine::Time::Now()); });
 
   auto listen = [&env, bridge](const char* name, std::vector<LuaFunction> ScriptBridge::*list) {
-    env.SetFunction(std::string("Quillo.") + name, [bridge, list, name](const LuaValues& args) {
+    env.SetFunction(std::string("Quillo.") + name, [bridge, list, name](const LuaValues& args, LuaValues&) {
       ((*bridge).*list).push_back(Function(args, 0, name));
-      return LuaValues{};
     });
   };
   listen("OnStarsChanged", &ScriptBridge::m_lisStars);
   listen("OnLevelEnded", &ScriptBridge::m_lisEnded);
   listen("OnBalloonPopped", &ScriptBridge::m_lisPopped);
 
-  env.SetFunction("Quillo.ShowEffect", [](const LuaValues& args) {
+  env.SetFunction("Quillo.ShowEffect", [](const LuaValues& args, LuaValues& out) {
     const char* call = "Quillo.ShowEffect";
     std::string name = Text(args, 0, call);
     engine::Vec3 at = Position(args, 1, call);
     auto seconds = static_cast<float>(OptionalNumber(args, 4, call, kEffectSeconds));
     MainMono* com = MainManager::Instance().Com;
     engine::Transform* parent = com && com->m_tranEffectGroup ? com->m_tranEffectGroup.Get() : nullptr;
-    return LuaValues{ToolsManager::Instance().ShowEffect(name, at, engine::Vec3::Zero(), seconds, parent) != nullptr};
+    out.emplace_back(ToolsManager::Instance().ShowEffect(name, at, engine::Vec3::Zero(), seconds, parent) != nullptr);
   });
-  env.SetFunction("Quillo.ShowTextEffect", [](const LuaValues& args) {
+  env.SetFunction("Quillo.ShowTextEffect", [](const LuaValues& args, LuaValues& out) {
     const char* call = "Quillo.ShowTextEffect";
     std::string text = Text(args, 0, call);
     engine::Vec3 at = Position(args, 1, call);
     auto seconds = static_cast<float>(OptionalNumber(args, 4, call, kTextEffectSeconds));
-    return LuaValues{ShowScriptTextEffect(text, at, seconds) != nullptr};
+    out.emplace_back(ShowScriptTextEffect(text, at, seconds) != nullptr);
   });
-  env.SetFunction("Quillo.After", [bridge](const LuaValues& args) {
+  env.SetFunction("Quillo.After", [bridge](const LuaValues& args, LuaValues& out) {
     auto seconds = static_cast<float>(Number(args, 0, "Quillo.After"));
-    return LuaValues{bridge->After(seconds, Function(args, 1, "Quillo.After"))};
+    out.emplace_back(bridge->After(seconds, Function(args, 1, "Quillo.After")));
   });
-  env.SetFunction("Quillo.Cancel", [bridge](const LuaValues& args) {
-    return LuaValues{bridge->Cancel(static_cast<int64_t>(Number(args, 0, "Quillo.Cancel")))};
+  env.SetFunction("Quillo.Cancel", [bridge](const LuaValues& args, LuaValues& out) {
+    out.emplace_back(bridge->Cancel(static_cast<int64_t>(Number(args, 0, "Quillo.Cancel"))));
   });
 }
 

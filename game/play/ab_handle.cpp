@@ -15,7 +15,10 @@ constexpr const char* kSuffix = ".assetbundle";
 engine::Engine* Eng() { return engine::Engine::Current(); }
 }  // namespace
 
-void ABHandle::Init() { fetches_.Clear(); }
+void ABHandle::Init() {
+  fetches_.Clear();
+  materials_.clear();
+}
 
 std::string ABHandle::FromPathGetName(const std::string& path) { return engine::ArchiveFetches::NameOf(path); }
 
@@ -48,13 +51,18 @@ engine::SceneObject* ABHandle::ABLoadObj(const std::string& str, engine::Vec3 po
 
 std::shared_ptr<engine::Material> ABHandle::ABLoadMaterial(const std::string& str) {
   const std::string name = FromPathGetName(str);
+  if (auto kept = materials_.find(name); kept != materials_.end()) return kept->second->Clone();
   engine::ArchiveRef archive = ABLoadFile(name, false);
   std::optional<std::string> text = archive ? archive->LoadAsset(name, engine::AssetKind::Object) : std::nullopt;
   if (!text) return nullptr;
   std::string error;
   std::shared_ptr<engine::Material> material = engine::Material::Parse(*text, archive->Label(), error);
-  if (!material) engine::Log::Warning("ABHandle ABLoadMaterial " + name + ": " + error);
-  return material;
+  if (!material) {
+    engine::Log::Warning("ABHandle ABLoadMaterial " + name + ": " + error);
+    return nullptr;
+  }
+  materials_[name] = material;
+  return material->Clone();
 }
 
 std::shared_ptr<engine::Texture> ABHandle::ABLoadTexture(const std::string& str) {

@@ -6,6 +6,7 @@
 // "Star" are the same archive. A cached archive stays for the process; a file that did not
 // open is tried again on the next call.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,9 @@ class ABHandle {
   engine::SceneObject* ABLoad(const std::string& str, engine::Vec3 pos, engine::Quat rota, engine::Transform* parent) {
     return ABLoadObj(str, pos, rota, parent);
   }
-  // At once: a copy of the material or texture named after the archive.
+  // At once: a copy of the material or texture named after the archive. The material is read
+  // once and kept; every call gets its own copy of it (sharing its texture), so a caller
+  // that recolours its copy changes no one else's.
   std::shared_ptr<engine::Material> ABLoadMaterial(const std::string& str);
   std::shared_ptr<engine::Texture> ABLoadTexture(const std::string& str);
   // At once: the object named after the archive on the panel canvas, under "Tips" for level
@@ -59,6 +62,7 @@ class ABHandle {
 
   MainMonoRefs m_refs;
   engine::ArchiveFetches fetches_;  // ABDic and isLoadBundle
+  std::map<std::string, std::shared_ptr<const engine::Material>> materials_;  // read once, by archive name
 };
 
 }  // namespace proQuillo

@@ -1,11 +1,13 @@
 #pragma once
 // EffectHandle: particle effects spawned by name from the templates "Effect/<name>", under
 // the entry component's effect group unless another parent is given. Live effects are kept
-// in spawn order so that RemoveAtAll (every level build, replay and exit) clears them all;
-// timed ones remove themselves after their lifetime through a delayed call. ShowEffectPool
-// recycles effects per name: a timed pooled effect is switched off and kept for the next
-// request instead of being destroyed. ShowTextEffect places a text effect from a resource
+// in spawn order so that RemoveAtAll (every level build, replay and exit) clears them all:
+// it switches them off and keeps them idle per name, and the next request of that name
+// takes an idle one (placed, scaled and played as a fresh copy) instead of copying the
+// template again. Timed ones remove themselves after their lifetime through a delayed call;
+// ShowEffectPool's timed ones are kept idle instead. ShowTextEffect places a text effect from a resource
 // archive of the data folder (content the update can replace) and writes its text.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -52,7 +54,7 @@ class EffectHandle {
   void ShowTextEffect(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float lifeSeconds,
                       engine::Transform* parent, const std::string& parameter, const Callback& callback = nullptr);
   void HideEffect(engine::SceneObject* obj) { RemoveMySelf(obj); }
-  // Destroys every live effect, newest first; the idle pools stay.
+  // Switches every live effect off, newest first, and keeps it idle for its name.
   void RemoveAtAll();
 
   MainMono* Com = nullptr;                                            // the scene entry component
@@ -64,6 +66,23 @@ class EffectHandle {
   engine::Transform* ParentOr(engine::Transform* parent) const;
   // Takes obj out of the live list and destroys it; an effect already gone is left alone.
   void RemoveMySelf(const engine::Ref<engine::SceneObject>& obj);
+  // An idle effect of name switched on again at pos under parent; null when there is none.
+  engine::SceneObject* Reuse(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, engine::Transform* parent);
+  // Switches obj off and keeps it idle for name.
+  void Keep(engine::SceneObject* obj, const std::string& name);
+
+  // Lists obj as live and returns the number of this showing; once: an effect listed
+  // already keeps its place and takes the new number.
+  uint64_t List(engine::SceneObject* obj, const std::string& name, bool once);
+  // Whether ref is still live and listed for that showing.
+  bool StillShowing(const engine::Ref<engine::SceneObject>& ref, uint64_t show) const;
+
+  struct Shown {
+    std::string name;  // of the effect template
+    uint64_t show;     // which showing, for its timed end
+  };
+  std::vector<Shown> m_listShown;  // beside each entry of m_listObj
+  uint64_t m_nShows = 0;
 
   MainMonoRefs m_refs;
 };

@@ -27,7 +27,8 @@ class GameArchives : public ::testing::Test {
     WriteFile(source / "Pic" / "Pic.png", ReadFile(fs::path(QUILLO_CONTENT_DIR) / "Resources/LobbyPicture/house1.png"));
     WriteFile(source / "Mat" / "index.json", R"({"main": "Holder"})");
     WriteFile(source / "Mat" / "Holder.json", R"({"name": "Holder"})");
-    WriteFile(source / "Mat" / "Mat.json", R"({ "material": { "color": "#E8262E", "lit": true } })");
+    WriteFile(source / "Mat" / "Mat.json",
+              R"({ "material": { "color": "#E8262E", "texture": "LobbyPicture/house1", "lit": true } })");
     bundle::BuildOptions options;
     options.source = source.string();
     options.out = (h.DataDir() / "built").string();
@@ -77,6 +78,18 @@ TEST_F(GameArchives, LoadsAtOnceByNameAndKeepsWhatOpened) {
   EXPECT_EQ(loader.ABLoadMaterial("Mat"), nullptr);
   WriteFile(Folder() / "Mat.assetbundle", material);
   EXPECT_NE(loader.ABLoadMaterial("Mat"), nullptr);
+
+  // Each material call gets its own copy of the one read: a recoloured copy changes no
+  // other, and the texture is decoded once and shared.
+  std::shared_ptr<engine::Material> first = loader.ABLoadMaterial("Mat");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->texture, nullptr);
+  first->color = engine::Color::White();
+  std::shared_ptr<engine::Material> second = loader.ABLoadMaterial("Material/Mat");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_NE(second->color, engine::Color::White());
+  EXPECT_EQ(second->texture, first->texture);
 
   // Kept once opened: the file may go.
   fs::remove(Folder() / "Panel.assetbundle");

@@ -1,6 +1,8 @@
 // The update flow from the start button to the main scene against a real loopback content
 // server, with the server's faults injected: what the data folder holds afterwards, and
 // that the next start behaves.
+#include <random>
+
 #include "update_fixture.h"
 
 namespace quillo::test {
@@ -138,6 +140,53 @@ TEST_F(UpdateFlow, AStaleStagingFolderIsClearedAndAnUnreadableLocalManifestIsRep
   EXPECT_TRUE(h.Logged("五、Persistent读取“资源表”错误"));
   EXPECT_EQ(OnDisk(), Served());
   EXPECT_FALSE(fs::exists(data / "Linux.staging"));
+}
+
+// An archive of many pieces is written as it arrives and checked whole: a byte changed deep
+// inside it, or a body cut off halfway, fails it with nothing of it left on disk; whole, it
+// arrives byte for byte.
+TEST_F(UpdateFlow, ALargeArchiveIsWrittenAsItArrivesAndCheckedWhole) {
+  const fs::path source = h.DataDir() / "src-large";
+  for (const auto& [name, tag] : ReleaseContent{{"A", "a2"}, {"B", "b1"}, {"C", "c2"}})
+    WriteFile(source / name / (name + ".json"), R"({"name": ")" + name + R"(", "tag": ")" + tag + R"("})");
+  std::string blob(3 << 20, '\0');
+  std::mt19937 random(18);
+  for (char& b : blob) b = static_cast<char>(random());
+  WriteFile(source / "C" / "blob.bytes", blob);
+  bundle::BuildOptions options;
+  options.source = source.string();
+  options.out = serverRoot.string();
+  options.version = 2;
+  bundle::BuildResult built = bundle::Build(options);
+  ASSERT_TRUE(built.ok);
+  served = built.archives;
+
+  auto leftovers = [&] {
+    int n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(data))
+      if (e.path().filename().string().starts_with(".")) ++n;
+    return n;
+  };
+  for (Fault fault : {Fault::Corrupted, Fault::Truncated}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    fs::remove_all(data);
+    server.Inject("/Linux/C.assetbundle", fault);
+    ASSERT_EQ(Run(server.BaseUrl()), End::MainScene);
+    EXPECT_TRUE(h.Logged("六、下载服务资源 资源:C加载错误"));
+    EXPECT_EQ(OnDisk(), Packaged());
+    EXPECT_FALSE(fs::exists(data / "Linux.staging"));
+    EXPECT_EQ(leftovers(), 0);
+    if (fault == Fault::Corrupted) {
+      EXPECT_EQ(h.Count(engine::LogLevel::Error, "is not the manifest's"), 1);
+    }
+  }
+  ASSERT_GT(fs::file_size(serverRoot / "Linux" / "C.assetbundle"), size_t(3) << 20);  // a dozen pieces
+
+  server.ClearFaults();
+  ASSERT_EQ(Run(server.BaseUrl()), End::MainScene);
+  EXPECT_EQ(OnDisk(), Served());
+  EXPECT_EQ(ReadFile(PlatformFolder() / "C.assetbundle"), ReadFile(serverRoot / "Linux" / "C.assetbundle"));
+  EXPECT_EQ(leftovers(), 0);
 }
 
 }  // namespace

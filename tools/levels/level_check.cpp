@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tools/levels/level_design.h"
 
 namespace quillo::levels {
 using engine::Vec2;
@@ -17,9 +16,7 @@ int SeedsWithThreeStars(LevelRunner& runner, int mapIndex, const Launch& launch)
 }
 }  // namespace
 
-MapCheck CheckMap(LevelRunner& runner, int mapIndex, const std::optional<Launch>& designed, const CheckOptions& options) {
-  MapCheck c;
-  c.map = mapIndex + 1;
+std::vector<Launch> SearchedLaunches(const std::optional<Launch>& designed, const CheckOptions& options) {
   std::vector<Launch> launches;
   if (designed) launches.push_back(*designed);
   if (options.fullSearch)
@@ -28,8 +25,23 @@ MapCheck CheckMap(LevelRunner& runner, int mapIndex, const std::optional<Launch>
     for (int d = 0; d < options.directions; ++d) {
       float t = options.directions > 1 ? static_cast<float>(d) / static_cast<float>(options.directions - 1) : 0.5f;
       float a = engine::kPi * (190 + 160 * t) / 180;
-      for (float len : options.lengths) launches.push_back({Vec2(std::cos(a), std::sin(a)) * len, std::nullopt});
+      for (float len : options.lengths) {
+        launches.push_back({Vec2(std::cos(a), std::sin(a)) * len, std::nullopt});
+        // A map designed around a long press shows it to the player, who tries it too.
+        if (designed && designed->longPress) launches.push_back({launches.back().pull, designed->longPress});
+      }
     }
+  return launches;
+}
+
+MapCheck CheckMap(LevelRunner& runner, int mapIndex, const std::optional<Launch>& designed, const CheckOptions& options,
+                  const Layout* layout) {
+  MapCheck c;
+  c.map = mapIndex + 1;
+  if (layout) c.teaches = layout->teaches;
+  const std::vector<Launch> launches = SearchedLaunches(designed, options);
+  const bool recorded = runner.RecordsPath();
+  if (layout) runner.SetRecordPath(true);
 
   // One seed over the whole search; three-star throws are then replayed over five seeds,
   // the designed one first, until one holds for at least three.
@@ -47,9 +59,13 @@ MapCheck CheckMap(LevelRunner& runner, int mapIndex, const std::optional<Launch>
     if (stars == 3) threeStar.push_back(i);
     if (stars >= 1) ++c.oneStar;
     if (stars == 3) ++c.threeStars;
+    if (stars == 3 && layout && c.teaches != kPlainThrow && !(MechanicsUsed(*layout, r) & c.teaches)) ++c.threeWithoutMechanic;
   }
+  runner.SetRecordPath(recorded);
+  c.hasDesigned = designed.has_value();
   for (size_t k = 0; k < threeStar.size() && k < 6; ++k) {
     int seeds = SeedsWithThreeStars(runner, mapIndex, launches[threeStar[k]]);
+    if (designed && threeStar[k] == 0) c.designedSeeds = seeds;
     if (seeds > c.threeStarSeeds) {
       c.threeStarSeeds = seeds;
       c.best = launches[threeStar[k]];
@@ -63,9 +79,10 @@ std::string FormatCheck(const MapCheck& c) {
   char pull[80];
   std::snprintf(pull, sizeof pull, "pull %+.3f,%+.3f", c.best.pull.x, c.best.pull.y);
   std::string press = c.best.longPress ? " long-press " + std::to_string(*c.best.longPress).substr(0, 4) + "s" : "";
-  char line[256];
-  std::snprintf(line, sizeof line, "Map%-2d balloons %2d  won: 1+ star %5.1f%%  3 stars %5.1f%%  best %d stars  %s%s  three stars %d/5 seeds  at rest %4.1f%% (%d/%d)%s",
+  char line[320];
+  std::snprintf(line, sizeof line, "Map%-2d balloons %2d  won: 1+ star %5.1f%%  3 stars %5.1f%%  best %d stars  %s%s  three stars %d/5 seeds%s  at rest %4.1f%% (%d/%d)%s",
                 c.map, c.balloons, 100 * c.OneStarShare(), 100 * c.ThreeStarShare(), c.bestStars, pull, press.c_str(), c.threeStarSeeds,
+                !c.hasDesigned ? "" : c.designedSeeds >= 5 ? " (the designed throw)" : "  DESIGNED THROW FAILS",
                 c.searched ? 100.0 * c.stuck / c.searched : 0.0, c.stuck, c.searched, c.Passes() ? "" : "  FAIL");
   return line;
 }

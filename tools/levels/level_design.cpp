@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
+#include "tools/levels/level_balloon_search.h"
+#include "tools/levels/level_curve.h"
 #include "tools/levels/level_view.h"
 
 namespace quillo::levels {
@@ -12,181 +15,145 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-constexpr float kSharedTolerance = 0.22f;  // seeds closer than this fly "the same" path
-constexpr float kRestClearance = 0.9f;    // the pull swings the saw up to 0.5 around its rest
-constexpr float kWallClearance = 0.22f;   // a balloon does not sink into a wall
-constexpr float kViewMargin = 0.3f;       // balloons stay this far inside the view
-constexpr float kMinSpacing = 0.18f;      // closer than this balloons stack up
-constexpr float kExtraClearance = 0.95f;  // extras stay this far from every designed flight
-constexpr float kSeenMargin = 0.05f;      // and this far clear of the panels and the screen's edges
+constexpr float kCell = 0.1f;            // the grid of balloon spots
+constexpr float kPullReach = 0.5f;       // the longest pull searched drags the saw this far
+constexpr float kPullClearance = 0.12f;  // and balloons stay this much farther than a touch
+constexpr float kWallClearance = 0.22f;  // a balloon does not sink into a wall
+constexpr float kSeenMargin = 0.05f;     // balloons stay this far clear of the panels and edges
+constexpr float kSpacing = 0.34f;        // balloons closer than this stack up
+const int kLongPressSlack[] = {-4, -2, 2, 4};  // frames off the designed long press
+const float kMargins[] = {0.03f, 0.06f, 0.09f};  // sure/maybe margins tried in turn
 
 Vec2 Xy(Vec3 v) { return {v.x, v.y}; }
 
-bool InsideView(Vec2 p, engine::Vec4 view, float margin) {
-  return p.x > view.x + margin && p.x < view.z - margin && p.y > view.y + margin && p.y < view.w - margin;
-}
-
-float NearestWall(const Layout& l, Vec2 p) {
-  float d = 1e9f;
-  for (const Box& b : l.walls) d = std::min(d, b.Distance(p));
-  return d;
-}
-
-float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
-  Vec3 ab = b - a;
-  float len2 = engine::Dot(ab, ab);
-  float t = len2 > 1e-12f ? std::clamp(engine::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 ab = b - a;
+  float t = std::clamp(engine::Dot(p - a, ab) / std::max(engine::Dot(ab, ab), 1e-12f), 0.0f, 1.0f);
   return (a + ab * t - p).Magnitude();
 }
 
-// Distance from p to the flight, looked for near frame i (the flights run at the same pace).
-float DistanceToPath(const std::vector<Vec3>& path, size_t i, Vec3 p) {
-  float best = 1e9f;
-  size_t lo = i > 6 ? i - 6 : 0, hi = std::min(path.size(), i + 7);
-  for (size_t k = lo; k + 1 < hi; ++k) best = std::min(best, DistanceToSegment(p, path[k], path[k + 1]));
-  if (hi == lo + 1) best = (path[lo] - p).Magnitude();
-  return best;
+// The grid spots a balloon may take: seen on every screen, inside the view, clear of walls
+// and zones, and out of the saw's reach while the player pulls it (down and to the sides).
+std::vector<Spot> CandidateSpots(const Layout& layout, const std::vector<PlayView>& views, engine::Vec4 view, Vec3 rest,
+                                 float hitRadius) {
+  std::vector<Launch> pulls = SearchedLaunches(std::nullopt, CheckOptions{});
+  auto inPullReach = [&](Vec2 p) {
+    for (const Launch& l : pulls)
+      if (DistanceToSegment(p, Xy(rest), Xy(rest) + l.pull * (kPullReach / l.pull.Magnitude())) < hitRadius + kPullClearance) return true;
+    return false;
+  };
+  std::vector<Spot> spots;
+  for (float x = view.x + kCell / 2; x < view.z; x += kCell)
+    for (float y = view.y + kCell / 2; y < view.w; y += kCell) {
+      Vec2 p(x, y);
+      if (inPullReach(p) || !SeenOnAll(views, p, kBalloonRadius + kSeenMargin)) continue;
+      bool clear = true;
+      for (const Box& b : layout.walls) clear = clear && b.Distance(p) > kWallClearance;
+      for (const Box& b : layout.wind) clear = clear && b.Distance(p) > kBalloonRadius;
+      for (const Box& b : layout.velocity) clear = clear && b.Distance(p) > kBalloonRadius;
+      if (clear) spots.push_back({p, {}, {}});
+    }
+  return spots;
 }
 
-// Deterministic scatter order for the extra balloons' candidate spots.
-unsigned Hash(int i, int j, int map) {
-  unsigned h = static_cast<unsigned>(i * 73856093) ^ static_cast<unsigned>(j * 19349663) ^ static_cast<unsigned>(map * 83492791);
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  return h ^ (h >> 15);
+// Which flights pass each spot: the saw's positions at the physics steps are what the
+// balloon's trigger meets, so the nearest recorded position counts.
+void MarkPasses(std::vector<Spot>& spots, const Flights& f, float hitRadius, float margin) {
+  for (Spot& s : spots) {
+    s.sure.clear();
+    s.maybe.clear();
+    for (size_t k = 0; k < f.all.size(); ++k) {
+      float nearest = std::numeric_limits<float>::max();
+      for (const Vec3& p : f.all[k].path) nearest = std::min(nearest, (Xy(p) - s.p).Magnitude());
+      if (nearest < hitRadius - margin) s.sure.push_back(static_cast<std::uint16_t>(k));
+      if (nearest < hitRadius + margin) s.maybe.push_back(static_cast<std::uint16_t>(k));
+    }
+  }
+}
+
+std::string Summary(const MapCheck& c, const std::vector<std::string>& faults) {
+  std::ostringstream m;
+  m << c.balloons << " balloons, one star " << std::lround(100 * c.OneStarShare()) << "%, three stars "
+    << std::lround(100 * c.ThreeStarShare()) << "%, designed throw " << c.designedSeeds << "/5 seeds";
+  if (c.stuck) m << ", " << c.stuck << " throws stuck";
+  for (const std::string& f : faults) m << "; " << f;
+  return m.str();
 }
 }  // namespace
 
 DesignReport DesignMap(LevelRunner& runner, const std::filesystem::path& content, const Layout& layout) {
   DesignReport rep;
   const int index = layout.map - 1;
-  const int need = Thresholds(index)[2];
   if (!WriteMap(content, layout, {})) {
     rep.message = "cannot write the map file";
     return rep;
   }
   runner.ReloadMaps();
-  // Balloons go only where every checked screen shows them clear of the in-level panel.
   const std::vector<PlayView> views = PlayViews(runner, index);
-  auto seen = [&](Vec2 p) { return SeenOnAll(views, p, kBalloonRadius + kSeenMargin); };
-  runner.SetRecordPath(true);
 
-  std::vector<LaunchResult> flights;
-  for (unsigned seed : kSeeds) flights.push_back(runner.Play(index, layout.launch, seed));
-  const engine::Vec4 view = runner.View();
-  const Vec3 rest = runner.RestPosition();
-  for (const LaunchResult& f : flights)
-    if (f.end == LevelEnd::NoLaunch || f.path.empty()) {
-      rep.message = "the throw does not launch";
+  // Every searched throw in the check's order, then the designed throw on the other seeds.
+  const bool recorded = runner.RecordsPath();
+  runner.SetRecordPath(true);
+  Flights flights;
+  for (const Launch& l : SearchedLaunches(layout.launch, CheckOptions{})) flights.all.push_back(runner.Play(index, l, kSeeds[0]));
+  flights.searched = static_cast<int>(flights.all.size());
+  for (size_t s = 1; s < std::size(kSeeds); ++s) flights.all.push_back(runner.Play(index, layout.launch, kSeeds[s]));
+  // A long press held a few frames early or late still wins: a player's timing (and
+  // autoplay's, which counts the hold in whole frames) is not the check's to the frame.
+  if (layout.launch.longPress)
+    for (int frames : kLongPressSlack)
+      flights.all.push_back(runner.Play(index, {layout.launch.pull, *layout.launch.longPress + frames / 60.0f}, kSeeds[0]));
+  runner.SetRecordPath(recorded);
+  for (const LaunchResult& r : flights.all) {
+    if (r.end == LevelEnd::NoLaunch) {
+      rep.message = "a throw does not launch";
       return rep;
     }
-
-  // The frames of the first seed's flight that every other seed's flight passes through too
-  // (the seeds differ in the bounce turns and in which frames the physics steps fall on).
-  size_t shared = flights[0].path.size();
-  // The first frames are left out: a flight whose release fell just before a physics step
-  // starts one step further back than the others.
-  for (size_t i = 3; i < shared; ++i) {
-    bool same = true;
-    for (size_t s = 1; s < flights.size() && same; ++s) same = DistanceToPath(flights[s].path, i, flights[0].path[i]) < kSharedTolerance;
-    if (!same) {
-      shared = i;
-      break;
-    }
+    flights.eligible.push_back(layout.teaches == kPlainThrow || (MechanicsUsed(layout, r) & layout.teaches));
   }
-  const std::vector<Vec3>& path = flights[0].path;
-  size_t from = 0;
-  if (layout.balloonsFromLongPress) from = static_cast<size_t>(std::max(flights[0].longPressFrame, 0));
-
-  // Balloons every `spacing` of flight along the shared part; a layout without a spacing of
-  // its own takes the widest that fits the three-star count.
-  std::vector<Vec2> balloons;
-  size_t lastFrame = 0;
-  float walked = 0;
-  auto lay = [&](float spacing) {
-    balloons.clear();
-    walked = 0;
-    float sinceLast = spacing;
-    for (size_t i = from + 1; i < shared && static_cast<int>(balloons.size()) < need; ++i) {
-      float step = (path[i] - path[i - 1]).Magnitude();
-      walked += step;
-      sinceLast += step;
-      Vec2 p = Xy(path[i]);
-      if (sinceLast < spacing) continue;
-      if ((path[i] - rest).Magnitude() < kRestClearance || !InsideView(p, view, kViewMargin) || !seen(p) ||
-          NearestWall(layout, p) < kWallClearance)
-        continue;
-      bool crowded = false;
-      for (Vec2 b : balloons) crowded = crowded || (b - p).Magnitude() < spacing * 0.9f;
-      if (crowded) continue;
-      balloons.push_back(p);
-      lastFrame = i;
-      sinceLast = 0;
-    }
-  };
-  if (layout.spacing > 0) {
-    lay(layout.spacing);
-  } else {
-    for (float spacing = 0.36f; spacing > kMinSpacing - 1e-4f; spacing -= 0.02f) {
-      lay(spacing);
-      if (static_cast<int>(balloons.size()) >= need) break;
-    }
-  }
-  rep.sharedLength = walked;
-  if (static_cast<int>(balloons.size()) < need) {
-    std::ostringstream m;
-    float flown = 0;
-    for (size_t i = 1; i < path.size(); ++i) flown += (path[i] - path[i - 1]).Magnitude();
-    m << "the shared flight holds only " << balloons.size() << " of " << need << " balloons (" << walked
-      << " units shared of " << flown << " flown in " << flights[0].seconds << " s, shared up to frame " << shared << ")";
-    rep.message = m.str();
+  if (!flights.eligible[0]) {
+    rep.message = std::string("the designed throw does not use the ") + MechanicName(layout.teaches) + " the map teaches";
     return rep;
   }
 
-  // Extras: grid spots in view, away from walls, zones, the rest position and every seed's
-  // flight up to the frame of the last designed balloon, in a scattered order.
-  struct Spot {
-    unsigned order;
-    Vec2 p;
-  };
-  std::vector<Spot> spots;
-  for (int i = 0; i < 40; ++i)
-    for (int j = 0; j < 80; ++j) {
-      Vec2 p(view.x + 0.45f + i * 0.25f, view.y + 0.45f + j * 0.25f);
-      if (!InsideView(p, view, 0.45f) || !seen(p) || NearestWall(layout, p) < 0.45f) continue;
-      bool clear = (Xy(rest) - p).Magnitude() > kRestClearance + 0.3f;
-      for (const Box& b : layout.wind) clear = clear && b.Distance(p) > 0.3f;
-      for (const Box& b : layout.velocity) clear = clear && b.Distance(p) > 0.3f;
-      for (const LaunchResult& f : flights)
-        for (size_t k = 0; clear && k < f.path.size() && k <= lastFrame + 30; ++k)
-          clear = (Xy(f.path[k]) - p).Magnitude() > kExtraClearance;
-      if (clear) spots.push_back({Hash(i, j, layout.map), p});
+  const float hitRadius = (kSawRadius * layout.sawScale) + kTriggerRadius;
+  std::vector<Spot> spots = CandidateSpots(layout, views, runner.View(), runner.RestPosition(), hitRadius);
+  const Targets targets = TargetsOf(layout.map, flights.searched);
+  std::vector<Vec2> best;
+  size_t bestFaults = std::numeric_limits<size_t>::max();
+  bool lastIsBest = false;
+  for (float margin : kMargins) {
+    MarkPasses(spots, flights, hitRadius, margin);
+    std::vector<Vec2> balloons;
+    for (int s : PickBalloons(flights, spots, targets, layout.spacing > 0 ? layout.spacing : kSpacing)) balloons.push_back(spots[s].p);
+    if (!WriteMap(content, layout, balloons)) {
+      rep.message = "cannot write the map file";
+      return rep;
     }
-  std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.order < b.order; });
-  int extras = 0;
-  for (const Spot& s : spots) {
-    if (extras >= layout.extras) break;
-    bool crowded = false;
-    for (Vec2 b : balloons) crowded = crowded || (b - s.p).Magnitude() < 0.7f;
-    if (crowded) continue;
-    balloons.push_back(s.p);
-    ++extras;
+    runner.ReloadMaps();
+    rep.balloons = static_cast<int>(balloons.size());
+    rep.check = CheckMap(runner, index, layout.launch, CheckOptions{}, &layout);
+    std::vector<std::string> faults = CurveFaults(rep.check.Shares());
+    if (!HiddenBalloons(runner, index).empty()) faults.push_back("hidden balloons");
+    rep.ok = rep.check.Passes() && faults.empty();
+    rep.message = Summary(rep.check, faults);
+    if (rep.ok) return rep;
+    const size_t count = faults.size() + (rep.check.Passes() ? 0 : 1);
+    lastIsBest = count < bestFaults;
+    if (lastIsBest) {
+      bestFaults = count;
+      best = balloons;
+    }
   }
-
-  if (!WriteMap(content, layout, balloons)) {
-    rep.message = "cannot write the map file";
-    return rep;
+  // None met every target: keep the laying that missed the fewest (the message says what).
+  if (!lastIsBest) {
+    WriteMap(content, layout, best);
+    runner.ReloadMaps();
+    rep.balloons = static_cast<int>(best.size());
+    rep.check = CheckMap(runner, index, layout.launch, CheckOptions{}, &layout);
+    std::vector<std::string> faults = CurveFaults(rep.check.Shares());
+    rep.message = Summary(rep.check, faults);
   }
-  runner.ReloadMaps();
-  runner.SetRecordPath(false);
-  for (unsigned seed : kSeeds)
-    if (runner.Play(index, layout.launch, seed).end == LevelEnd::ThreeStars) ++rep.threeStarSeeds;
-  rep.balloons = static_cast<int>(balloons.size());
-  rep.ok = rep.threeStarSeeds >= 3;
-  std::ostringstream m;
-  m << balloons.size() << " balloons (" << need << " on the flight, " << extras << " off it), "
-    << rep.threeStarSeeds << "/5 seeds three stars, " << walked << " units shared";
-  rep.message = m.str();
   return rep;
 }
 

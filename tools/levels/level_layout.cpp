@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/play/star_level.h"
+#include "tools/levels/level_curve.h"
 
 namespace quillo::levels {
 using engine::Vec2;
@@ -89,9 +90,15 @@ std::vector<Layout> ReadLayouts(const std::filesystem::path& file, std::string& 
     }
     if (m.contains("sawScale")) l.sawScale = m["sawScale"].get<float>();
     if (m.contains("longPress")) l.launch.longPress = m["longPress"].get<float>();
-    if (m.contains("balloonsFrom")) l.balloonsFromLongPress = m["balloonsFrom"] == "longPress";
+    if (m.contains("teaches")) {
+      std::optional<unsigned> mechanic = m["teaches"].is_string() ? MechanicByName(m["teaches"].get<std::string>()) : std::nullopt;
+      if (!mechanic) {
+        error = where + ": teaches is one of throw, wall, velocity, wind, longPress";
+        return {};
+      }
+      l.teaches = *mechanic;
+    }
     if (m.contains("spacing")) l.spacing = m["spacing"].get<float>();
-    if (m.contains("extras")) l.extras = m["extras"].get<int>();
     for (auto [key, list] : {std::pair{"walls", &l.walls}, std::pair{"wind", &l.wind}, std::pair{"velocity", &l.velocity}}) {
       if (m.contains(key) && !ReadBoxes(m[key], *list)) {
         error = where + ": " + key + " holds [x, y, width, height, degrees] boxes";

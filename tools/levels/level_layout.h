@@ -6,8 +6,8 @@
 // layouts.json holds { "maps": [ layout, ... ] } with, per layout:
 //   "map": 1..28, "saw": [x, y], "sawScale": 1, "camera": [x, y] (at z = -10),
 //   "pull": [x, y], "longPress": seconds (optional),
-//   "balloonsFrom": "launch" | "longPress" (where along the flight balloons may start),
-//   "spacing": world units between balloons along the flight, "extras": balloons off the flight,
+//   "teaches": "throw" | "wall" | "velocity" | "wind" | "longPress" (the mechanic an early map
+//   teaches: its three stars need it), "spacing": the least distance between two balloons,
 //   "walls" / "wind" / "velocity": [[x, y, width, height, degrees], ...] (a zone points along
 //   its own +x, turned by the degrees).
 #include <filesystem>
@@ -19,6 +19,10 @@
 #include "tools/levels/level_runner.h"
 
 namespace quillo::levels {
+
+// The saw's sphere collider at scale 1 and the balloon's trigger sphere, world units.
+inline constexpr float kSawRadius = 0.15f;
+inline constexpr float kTriggerRadius = 0.18f;
 
 struct Box {
   engine::Vec2 centre;
@@ -34,9 +38,8 @@ struct Layout {
   float sawScale = 1;
   engine::Vec2 camera;
   Launch launch;
-  bool balloonsFromLongPress = false;
-  float spacing = 0;  // 0: the widest that fits
-  int extras = 2;
+  unsigned teaches = 0;  // a Mechanic (level_curve.h); 0: a plain throw
+  float spacing = 0;     // 0: the designer's default
   std::vector<Box> walls, wind, velocity;
 };
 

@@ -79,6 +79,7 @@ class LevelRunner {
   // Simulated seconds run so far (frames times the frame time).
   double SimulatedSeconds() const { return simulated_; }
   void SetRecordPath(bool on) { options_.recordPath = on; }
+  bool RecordsPath() const { return options_.recordPath; }
   // Runs frames with nothing pressed (lets the UI lay itself out).
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

@@ -45,6 +45,16 @@ void CollectCovers(const engine::Transform& t, const engine::Camera& cam, PlayVi
   for (const engine::Transform* c : t.Children()) CollectCovers(*c, cam, view);
 }
 
+// The host's ad banner is no panel of ours: it spans the screen's foot, under the next button
+// (which sits just above it).
+void AddBannerBand(PlayView& view) {
+  for (const auto& [name, box] : view.covers)
+    if (name == "BtnGo") {
+      view.covers.emplace_back("ad banner", WorldBox{view.edges.min, {view.edges.max.x, box.min.y}});
+      return;
+    }
+}
+
 bool CircleMeetsBox(Vec2 c, float radius, const WorldBox& b) {
   Vec2 nearest(std::clamp(c.x, b.min.x, b.max.x), std::clamp(c.y, b.min.y, b.max.y));
   return (nearest - c).Magnitude() < radius;
@@ -78,6 +88,7 @@ std::vector<PlayView> PlayViews(LevelRunner& runner, int mapIndex, const std::ve
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     PlayView view{screen, {ToPlane(*cam, {0, 0}), ToPlane(*cam, {w, h})}, {}};
     if (panel && panel->m_panel) CollectCovers(*panel->m_panel, *cam, view);
+    AddBannerBand(view);
     views.push_back(std::move(view));
   }
   ui.HidePanel<proQuillo::PanelMain>();

@@ -1,8 +1,9 @@
 #pragma once
 // Checking that a player sees every balloon. Each map is built on screens of several sizes
 // with the in-level panel open and everything it can show switched on (the star row, the next
-// button); the screen's edges and the rectangles of the panel's images and texts are carried
-// into the map's plane (z = 0). A balloon off the screen or under a panel can be popped but
+// button); the screen's edges, the rectangles of the panel's images and texts, and the band
+// under the next button where the host shows its ad banner are carried into the map's plane
+// (z = 0). A balloon off the screen or under a panel can be popped but
 // not seen. The designer asks the same views where a balloon may go.
 #include <string>
 #include <vector>

@@ -275,6 +275,14 @@ TEST(Md5, DigestsAreLowercaseHexOfTheBytes) {
   EXPECT_EQ(engine::FileMd5Hex(file.string()), engine::Md5Hex(big));
   EXPECT_EQ(engine::FileMd5Hex((h.DataDir() / "missing.bin").string()), std::nullopt);
   EXPECT_EQ(h.Count(engine::LogLevel::Error, "missing.bin"), 1);
+
+  // Taken in uneven pieces (as a download arrives) it is the same digest; then it starts over.
+  engine::Md5Stream pieces;
+  for (size_t at = 0, step = 1; at < big.size(); at += step, step = step * 7 + 3)
+    pieces.Update(std::string_view(big).substr(at, step));
+  EXPECT_EQ(pieces.FinishHex(), engine::Md5Hex(big));
+  pieces.Update("abc");
+  EXPECT_EQ(pieces.FinishHex(), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 }  // namespace

@@ -130,5 +130,20 @@ TEST(FrameLoop, ServersTakeTurnsInOrderAndPresentersRenderLast) {
   EXPECT_EQ(log, (std::vector<std::string>{"window.begin", "ui.begin", "ui.render", "window.render"}));
 }
 
+struct Late : engine::EngineServer {};
+
+// GetServer keeps its answers; a server added after a kind was asked for is found all the same.
+TEST(FrameLoop, AServerAddedAfterItWasAskedForIsFound) {
+  Harness h;
+  std::vector<std::string> log;
+  EXPECT_EQ(h.Engine().GetServer<Late>(), nullptr);
+  Recorder& first = h.Engine().AddServer<Recorder>(log, "first", 0);
+  EXPECT_EQ(h.Engine().GetServer<Recorder>(), &first);
+  EXPECT_EQ(h.Engine().GetServer<Late>(), nullptr);
+  Late& late = h.Engine().AddServer<Late>();
+  EXPECT_EQ(h.Engine().GetServer<Late>(), &late);
+  EXPECT_EQ(h.Engine().GetServer<Recorder>(), &first);
+}
+
 }  // namespace
 }  // namespace quillo::test

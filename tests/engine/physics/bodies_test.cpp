@@ -227,5 +227,47 @@ TEST_F(PhysicsTest, KinematicBodyOfATriggerOnlyTakesUpASolidColliderWhenItGetsOn
   EXPECT_TRUE(trigger->IsInWorld());
 }
 
+// Switches off the rigidbody listed after it on its object, in its own enable hook.
+class BodySwitch : public engine::Component {
+ protected:
+  void OnEnable() override { GetObject().GetComponent<Rigidbody>()->SetEnabled(false); }
+};
+
+// A collider listed before its object's rigidbody waits for the body as the object comes on
+// (a preview dot), and stands alone when the body does not come after all.
+TEST_F(PhysicsTest, AColliderBeforeItsBodyJoinsTheBodyOrStandsAloneWhenTheBodyDoesNotCome) {
+  Wall({0, 2, 0}, {4, 0.2f, 2});
+  auto make = [&](const char* name, float x, bool switchOff) {
+    SceneObject* o = h.Scene().CreateObject(name);
+    o->SetActive(false);
+    o->GetTransform().SetPosition({x, 0, 0});
+    auto* c = o->AddComponent<engine::SphereCollider>();
+    c->SetRadius(0.3f);
+    c->SetIsTrigger(true);
+    if (switchOff) o->AddComponent<BodySwitch>();
+    o->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    return o;
+  };
+  SceneObject* dot = make("Dot", 0, false);
+  SceneObject* lone = make("Lone", 3, true);
+  auto* rec = dot->AddComponent<Recorder>();
+  dot->SetActive(true);
+  lone->SetActive(true);
+  EXPECT_TRUE(dot->GetComponent<Rigidbody>()->IsInWorld());
+  EXPECT_FALSE(lone->GetComponent<Rigidbody>()->IsInWorld());
+  for (SceneObject* o : {dot, lone}) {  // at once, before any step
+    engine::RaycastHit hit;
+    float x = o->GetTransform().GetPosition().x;
+    ASSERT_TRUE(engine::Physics::Raycast({x, 0, -5}, {0, 0, 1}, 10, hit, engine::Physics::kDefaultRaycastLayers,
+                                         engine::TriggerQuery::Collide))
+        << o->GetName();
+    EXPECT_EQ(&hit.collider->GetObject(), o);
+    EXPECT_NEAR(hit.distance, 5 - 0.3f, 1e-3f);
+  }
+  dot->GetTransform().SetPosition({0, 2, 0});
+  Steps(1);
+  EXPECT_EQ(rec->Story(), (std::vector<std::string>{"TriggerEnter Wall"})) << "the trigger moves with its body";
+}
+
 }  // namespace
 }  // namespace quillo::test

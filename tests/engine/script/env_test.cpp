@@ -51,11 +51,11 @@ TEST(LuaEnvTest, GlobalsAreReadAsCallablesAndValuesCrossBothWays) {
 TEST(LuaEnvTest, CppFunctionsAreCalledFromScriptsAndTheirExceptionsBecomeLuaErrors) {
   LuaEnv env;
   std::vector<LuaValues> seen;
-  env.SetFunction("Game.Add", [&](const LuaValues& args) {
+  env.SetFunction("Game.Add", [&](const LuaValues& args, LuaValues& out) {
     seen.push_back(args);
-    return LuaValues{std::get<int64_t>(args.at(0)) + std::get<int64_t>(args.at(1))};
+    out.emplace_back(std::get<int64_t>(args.at(0)) + std::get<int64_t>(args.at(1)));
   });
-  env.SetFunction("Game.Fail", [](const LuaValues&) -> LuaValues { throw std::runtime_error("no coins here"); });
+  env.SetFunction("Game.Fail", [](const LuaValues&, LuaValues&) { throw std::runtime_error("no coins here"); });
   env.SetGlobal("Game.level", int64_t{7});
   env.DoString(
       "Sum = Game.Add(2, Game.level)\n"
@@ -70,7 +70,37 @@ TEST(LuaEnvTest, CppFunctionsAreCalledFromScriptsAndTheirExceptionsBecomeLuaErro
 
   LuaScriptException e = ErrorOf(env, "Game.Fail()");
   EXPECT_NE(e.Message().find("no coins here"), std::string::npos) << e.Message();
-  EXPECT_THROW(env.SetFunction("Game.level.x", [](const LuaValues&) { return LuaValues{}; }), std::invalid_argument);
+  EXPECT_THROW(env.SetFunction("Game.level.x", [](const LuaValues&, LuaValues&) {}), std::invalid_argument);
+}
+
+// The argument and result lists are reused per depth: a native that calls a script that
+// calls natives must keep its own arguments and results, and a failed call leaves nothing
+// behind for the next one.
+TEST(LuaEnvTest, NestedAndFailedNativeCallsKeepTheirOwnArgumentsAndResults) {
+  LuaEnv env;
+  env.SetFunction("Game.Pair", [](const LuaValues& args, LuaValues& out) {
+    out.push_back(args.at(0));
+    out.emplace_back(std::string("second of ") + engine::LuaToString(args.at(0)));
+  });
+  env.SetFunction("Game.Around", [](const LuaValues& args, LuaValues& out) {
+    out.emplace_back(int64_t{1});
+    LuaValues inner = std::get<LuaFunction>(args.at(1)).Call({args.at(0)});
+    out.insert(out.end(), inner.begin(), inner.end());
+    out.push_back(args.at(0));  // still this call's own argument after the inner calls
+  });
+  env.SetFunction("Game.HalfThenFail", [](const LuaValues&, LuaValues& out) {
+    out.emplace_back(int64_t{99});
+    throw std::runtime_error("half done");
+  });
+  env.DoString(
+      "local a, b, c, d, e, f = Game.Around('x', function(v) local p, q = Game.Pair(v) return p, q, Game.Pair(7) end)\n"
+      "Joined = table.concat({tostring(a), b, c, tostring(d), e, f}, '|')\n"
+      "Failed = not pcall(Game.HalfThenFail)\n"
+      "Count = select('#', Game.Pair('y'))",
+      "chunk");
+  EXPECT_EQ(env.GetGlobal("Joined"), LuaValue(std::string("1|x|second of x|7|second of 7|x")));
+  EXPECT_EQ(env.GetGlobal("Failed"), LuaValue(true));
+  EXPECT_EQ(env.GetGlobal("Count"), LuaValue(int64_t{2})) << "no result of the failed call is left over";
 }
 
 TEST(LuaEnvTest, ErrorsCarryLuasMessageAndTraceback) {

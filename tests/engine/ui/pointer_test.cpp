@@ -182,3 +182,31 @@ TEST_F(PointerTest, AThrowingListenerIsLoggedAndTheOthersRun) {
 }
 
 }  // namespace
+
+// The layout at the end of a frame is reused by the next frame's pointer pass when nothing
+// changed in between; every kind of change made between frames must still reach that pass.
+TEST_F(PointerTest, APressRightAfterAChangeBetweenFramesHitsTheUiAsItIsNow) {
+  int clicks = 0;
+  engine::Button* button = ButtonAt("Btn", canvas, {100, 100}, {0, 0}, &clicks);
+  engine::RectTransform* rect = button->GetObject().GetComponent<engine::RectTransform>();
+  engine::SceneObject* front = MakeCanvas("Front", -1);
+  ImageAt("Cover", front, {100, 100}, {300, 0});
+  engine::CanvasScaler* scaler = canvas->GetComponent<engine::CanvasScaler>();
+  h.Frames(2);
+
+  struct Case { const char* what; std::function<void()> change; Vec2 press; int clicks; };
+  const Case cases[] = {
+      {"the button grows", [&] { rect->SetSizeDelta({300, 100}); }, {130, 0}, 1},
+      {"the button moves", [&] { button->GetTransform().SetLocalPosition({300, 0, 0}); }, {300, 0}, 2},
+      {"the canvas below comes on top", [&] { front->GetComponent<engine::Canvas>()->sortOrder = 1; }, {300, 0}, 2},
+      {"and goes back below", [&] { front->GetComponent<engine::Canvas>()->sortOrder = -1; }, {300, 0}, 3},
+      {"the canvas scales to a smaller reference", [&] { scaler->referenceResolution = {540, 1124}; }, {460, 0}, 4},
+  };
+  for (const Case& k : cases) {
+    k.change();
+    int next = h.Pointer().Frame() + 1;
+    Tap(next, Px(k.press));
+    h.Frames(3);
+    EXPECT_EQ(clicks, k.clicks) << k.what;
+  }
+}

@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <set>
 
+#include "engine/core/time.h"
 #include "loopback_server.h"
 #include "web_test_support.h"
 
@@ -280,6 +283,70 @@ TEST_F(Requests, BodiesPastTheLimitEndTheRequest) {
   ASSERT_TRUE(Finish(fits));
   EXPECT_EQ(fits->Error(), "");
   EXPECT_EQ(fits->Body().size(), 1000u);
+}
+
+// A sink takes a successful body piece by piece, in order, over the frames it arrives in,
+// and Body() stays empty; an error page is kept as the body and never reaches the sink; a
+// sink that refuses ends the request as a connection error; a local file goes there too.
+TEST_F(Requests, BodySinkTakesSuccessfulBodiesAsTheyArrive) {
+  engine::WebSettings settings = engine::WebServer::Settings();
+  settings.frameBytes = 64 * 1024;
+  engine::WebServer::SetSettings(settings);
+  std::string big(1 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + i / 7);
+  LoopbackServer bulk;
+  bulk.Routes().Get("/big", [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "application/octet-stream"); });
+  bulk.Start();
+
+  struct Taken {
+    std::string bytes;
+    std::set<int64_t> frames;  // frames in which pieces arrived
+    int pieces = 0;
+  };
+  auto sinkInto = [this](Taken& taken, size_t refuseAfter = SIZE_MAX) {
+    return [this, &taken, refuseAfter](std::string_view piece) {
+      taken.bytes += piece;
+      taken.frames.insert(engine::Time::FrameCount());
+      ++taken.pieces;
+      return taken.bytes.size() <= refuseAfter;
+    };
+  };
+
+  Taken whole;
+  auto r = engine::WebRequest::Get(bulk.Url("/big"));
+  r->SetBodySink(sinkInto(whole));
+  ASSERT_TRUE(Finish(Sent(r)));
+  EXPECT_EQ(r->Error(), "");
+  EXPECT_EQ(r->StatusCode(), 200);
+  EXPECT_TRUE(whole.bytes == big) << whole.bytes.size() << " bytes";
+  EXPECT_EQ(r->Body(), "");
+  EXPECT_GE(whole.frames.size(), 4u) << "the per-frame bound spreads the body over frames";
+
+  Taken page;
+  auto missing = engine::WebRequest::Get(server.Url("/missing"));
+  missing->SetBodySink(sinkInto(page));
+  ASSERT_TRUE(Finish(Sent(missing)));
+  EXPECT_EQ(missing->Error(), "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(missing->Body(), "not here");
+  EXPECT_EQ(page.pieces, 0);
+
+  Taken refused;
+  auto stopped = engine::WebRequest::Get(bulk.Url("/big"));
+  stopped->SetBodySink(sinkInto(refused, 100 * 1024));
+  ASSERT_TRUE(Finish(Sent(stopped)));
+  EXPECT_TRUE(stopped->IsConnectionError());
+  EXPECT_NE(stopped->Error().find("refused"), std::string::npos) << stopped->Error();
+  EXPECT_LT(refused.bytes.size(), big.size());
+
+  const std::filesystem::path file = h.DataDir() / "local.bin";
+  std::ofstream(file, std::ios::binary) << big;
+  Taken local;
+  auto read = engine::WebRequest::Get("file://" + file.string());
+  read->SetBodySink(sinkInto(local));
+  ASSERT_TRUE(Finish(Sent(read)));
+  EXPECT_EQ(read->Error(), "");
+  EXPECT_TRUE(local.bytes == big);
+  EXPECT_EQ(read->Body(), "");
 }
 
 TEST(WebWithoutServer, SendFailsAtOnceAsConnectionError) {

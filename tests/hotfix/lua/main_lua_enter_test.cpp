@@ -138,9 +138,9 @@ TEST_F(MainLuaEnterTest, AnEndlessLoopInATickIsStoppedAndTheGameRunsOn) {
 TEST_F(MainLuaEnterTest, TheScriptApiIsInPlaceBeforeTheMainModuleRuns) {
   static int apiCalls = 0;
   MainLuaEnter::AddScriptApi([](engine::LuaEnv& env, engine::Component&) {
-    env.SetFunction("HostTest.Ping", [](const engine::LuaValues&) {
+    env.SetFunction("HostTest.Ping", [](const engine::LuaValues&, engine::LuaValues& out) {
       ++apiCalls;
-      return engine::LuaValues{std::string("pong")};
+      out.emplace_back(std::string("pong"));
     });
   });
   Write("MainMono.lua", "Answer = HostTest.Ping()");

@@ -11,6 +11,7 @@
 #include "game/ui/panel_by_name.h"
 #include "game/ui/ui_manager.h"
 #include "tools/levels/level_check.h"
+#include "tools/levels/level_curve.h"
 #include "tools/levels/level_runner.h"
 #include "tools/levels/level_view.h"
 
@@ -56,9 +57,11 @@ TEST_F(LevelRunnerTest, ALongPressTakesTheHorizontalSpeedAndTheSawFallsStraight)
   LaunchResult r = runner->Play(17, {{-0.3f, -0.4f}, 0.75f}, 1);
   ASSERT_GE(r.longPressFrame, 0);
   ASSERT_GT(r.path.size(), static_cast<size_t>(r.longPressFrame + 10));
-  engine::Vec3 a = r.path[r.longPressFrame + 1], b = r.path[r.longPressFrame + 10];
+  const size_t at = static_cast<size_t>(r.longPressFrame);
+  engine::Vec3 a = r.path[at + 1], b = r.path[at + 10];
   EXPECT_NEAR(a.x, b.x, 1e-3f);
-  EXPECT_LT(b.y, a.y);
+  // Only gravity is left: the saw's climb slows (or its fall quickens) frame by frame.
+  EXPECT_LT(b.y - r.path[at + 9].y, r.path[at + 2].y - a.y);
   LaunchResult noPress = runner->Play(17, {{-0.3f, -0.4f}, std::nullopt}, 1);
   EXPECT_NE(noPress.end, LevelEnd::ThreeStars) << "Map18 needs its long press";
 }
@@ -79,6 +82,36 @@ TEST_F(LevelRunnerTest, AShortPullDoesNotLaunchAndTheCheckFailsAMapWithoutAThree
   EXPECT_GE(s.oneStar, s.threeStars);
   EXPECT_NEAR(s.ThreeStarShare(), s.threeStars / 4.0, 1e-9);
   EXPECT_TRUE(s.Passes());
+}
+
+Layout LayoutOf(int map) {
+  std::string error;
+  for (const Layout& l : ReadLayouts(DefaultContent() / "Levels" / "layouts.json", error))
+    if (l.map == map) return l;
+  ADD_FAILURE() << "no layout for Map" << map << " " << error;
+  return {};
+}
+
+// Each tutorial map's designed throw uses the mechanic the map teaches, read from its flight;
+// a plain throw on the long-press map uses none.
+TEST_F(LevelRunnerTest, AFlightNamesTheMechanicsItUsedAndTheCheckCountsThreeStarsWithoutThem) {
+  for (int map : {3, 8, 10, 18}) {
+    SCOPED_TRACE("Map" + std::to_string(map));
+    Layout l = LayoutOf(map);
+    ASSERT_NE(l.teaches, kPlainThrow);
+    LaunchResult r = runner->Play(map - 1, l.launch, 1);
+    EXPECT_TRUE(MechanicsUsed(l, r) & l.teaches) << MechanicsText(MechanicsUsed(l, r));
+  }
+  Layout longPress = LayoutOf(18);
+  EXPECT_FALSE(MechanicsUsed(longPress, runner->Play(17, {longPress.launch.pull, std::nullopt}, 1)) & kLongPress);
+
+  // Map1 has no wall: said to teach one, every three-star throw left it out.
+  Layout map1 = LayoutOf(1);
+  map1.teaches = kWallBounce;
+  MapCheck c = CheckMap(*runner, 0, map1.launch, {.directions = 3, .lengths = {0.4f}}, &map1);
+  ASSERT_GE(c.threeStars, 1);
+  EXPECT_EQ(c.threeWithoutMechanic, c.threeStars);
+  EXPECT_EQ(CurveFaults(c.Shares()).back(), std::to_string(c.threeStars) + " three-star throws without the wall this map teaches");
 }
 
 TEST_F(LevelRunnerTest, EveryScreenShowsTheReferencePlayAreaAndTheViewsNameWhatHidesABalloon) {

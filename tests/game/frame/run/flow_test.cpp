@@ -65,7 +65,7 @@ TEST_F(Flow, ThreeStarsOpenTheSuccessPanelAndGoBuildsTheNextLevelAndPays) {
     return o ? o->GetComponent<engine::Text>()->GetText() : std::string("none");
   };
   h.Frames(1);
-  EXPECT_EQ(count(), "0/14") << "the balloons to pop, from the first frame";
+  EXPECT_EQ(count(), "0/49") << "the balloons to pop, from the first frame";
   Throw({-0.12f, -0.48f});  // Map1's checked throw
   EXPECT_FALSE(Open("PanelGuidance")) << "the first drag closes the guidance";
   FramesUntil([&] { return Saw().m_curState == SawToothState::Stop; }, 10);
@@ -75,7 +75,7 @@ TEST_F(Flow, ThreeStarsOpenTheSuccessPanelAndGoBuildsTheNextLevelAndPays) {
   h.Frames(1);
   const int popped = std::stoi(count());
   EXPECT_GE(popped, 11) << count();
-  EXPECT_EQ(count(), std::to_string(popped) + "/14");
+  EXPECT_EQ(count(), std::to_string(popped) + "/49");
   host->calls.clear();
   h.Seconds(2.1f);
   ASSERT_TRUE(Open("PanelSuccess"));
@@ -95,7 +95,7 @@ TEST_F(Flow, AFirstStarShowsTheNextButtonWhichOpensTheSuccessPanel) {
   Begin();
   engine::Vec2 at;
   EXPECT_FALSE(h.UiCentre(Path("PanelMain", "BtnGo"), at)) << "no next button before a star";
-  Throw({-0.1f, -0.45f});  // a weaker throw than Map1's best: one star, not three
+  Throw({0.0f, -0.45f});  // straight up, past Map1's balloon field: one star, not three
   FramesUntil([&] { return MainManager::Instance().BH->GetCurStarLevel() >= proQuillo::StarLevel::One; }, 3);
   ASSERT_EQ(MainManager::Instance().BH->GetCurStarLevel(), proQuillo::StarLevel::One);
   h.Seconds(0.2f);

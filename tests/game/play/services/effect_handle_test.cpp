@@ -46,17 +46,42 @@ TEST_F(EffectTest, AMissingEffectIsLoggedListedAsAbsentAndStillHandedToTheCallba
   EXPECT_FALSE(tools().EH->m_listObj[0]);
 }
 
-TEST_F(EffectTest, RemoveAtAllEffectDestroysEveryLiveEffect) {
+int ActiveChildren(const engine::SceneObject* group) {
+  int n = 0;
+  for (const engine::Transform* c : group->GetTransform().Children()) n += c->GetObject().ActiveSelf();
+  return n;
+}
+
+// The next level's effects are the last level's, switched off by RemoveAtAll and shown
+// again as fresh copies would be: placed, under the asked parent, at the template's scale.
+TEST_F(EffectTest, RemoveAtAllSwitchesEveryLiveEffectOffAndTheNextRequestsTakeThemAgain) {
   ToolsManager& t = tools();
   engine::Ref<engine::SceneObject> a = t.ShowEffect("Hit", {}, {}, 0);
   engine::Ref<engine::SceneObject> b = t.ShowEffect("baokai 01", {}, {}, 5);
   engine::Ref<engine::SceneObject> c = t.ShowEffectPool("Hit", {}, {}, 0);
   t.ShowEffect("Nope", {}, {}, 0);
+  const engine::Vec3 templateScale = c->GetTransform().GetLocalScale();
+  c->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});  // as the saw's hit does
   t.RemoveAtAllEffect();
   EXPECT_TRUE(t.EH->m_listObj.empty());
   h.Frames(1);
-  EXPECT_TRUE(Gone(a) && Gone(b) && Gone(c));
-  EXPECT_EQ(effects->GetTransform().ChildCount(), 0);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_FALSE(a->ActiveSelf() || b->ActiveSelf() || c->ActiveSelf());
+  EXPECT_EQ(ActiveChildren(effects), 0);
+
+  engine::SceneObject* other = h.Scene().CreateObject("Saw");
+  engine::SceneObject* again = t.ShowEffect("Hit", {1, 2, 3}, {0, 90, 0}, 0, &other->GetTransform());
+  EXPECT_EQ(again, c.Get()) << "the newest is switched off first and taken first";
+  EXPECT_TRUE(again->ActiveSelf());
+  EXPECT_EQ(again->GetTransform().GetParent(), &other->GetTransform());
+  EXPECT_NEAR(engine::Distance(again->GetTransform().GetPosition(), {1, 2, 3}), 0, 1e-5f);
+  EXPECT_NEAR(again->GetTransform().GetEulerAngles().y, 90, 1e-3f);
+  EXPECT_NEAR(engine::Distance(again->GetTransform().GetLocalScale(), templateScale), 0, 1e-6f);
+  EXPECT_EQ(t.ShowEffect("Hit", {}, {}, 0), a.Get());
+  engine::SceneObject* fresh = t.ShowEffect("Hit", {}, {}, 0);
+  EXPECT_TRUE(fresh && fresh != a.Get() && fresh != c.Get()) << "with no idle one left, a new copy";
+  EXPECT_EQ(t.ShowEffect("baokai 01", {}, {}, 0), b.Get());
+  EXPECT_EQ(t.EH->m_listObj.size(), 4u);
 }
 
 TEST_F(EffectTest, ATimedEffectRemovesItselfAfterItsLifetime) {
@@ -105,12 +130,14 @@ TEST_F(EffectTest, APooledEffectIsSwitchedOffAfterItsLifetimeAndShownAgainForThe
   EXPECT_TRUE(h.Logged("***********EffectLost:Nope"));
 }
 
-// RemoveAtAll destroys the idle pooled effects too; the pool then makes a new one.
+// An idle effect destroyed meanwhile (with its parent, say) is passed over; a new one is made.
 TEST_F(EffectTest, APoolWhoseIdleEffectsWereDestroyedMakesANewOne) {
   ToolsManager& t = tools();
   engine::Ref<engine::SceneObject> first = t.ShowEffectPool("Hit", {}, {}, 0.2f);
   h.Seconds(0.3f);
-  t.RemoveAtAllEffect();
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first->ActiveSelf());
+  h.Scene().Destroy(first.Get());
   engine::SceneObject* fresh = t.ShowEffectPool("Hit", {}, {}, 0);  // same frame: the old one is on its way out
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, first.Get());
@@ -144,7 +171,7 @@ TEST_F(EffectTest, TheGameplaySeamReachesTheRealServices) {
   EXPECT_TRUE(ran);
   tools().RemoveAtAllEffect();
   h.Frames(1);
-  EXPECT_EQ(effects->GetTransform().ChildCount(), 0);
+  EXPECT_EQ(ActiveChildren(effects), 0);
 }
 
 }  // namespace

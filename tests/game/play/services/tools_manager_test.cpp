@@ -145,7 +145,8 @@ TEST_F(ToolsTest, RemoveAtAllClearsDelaysEffectsAndSounds) {
   t.RemoveAtAll();
   h.Seconds(0.2f);
   EXPECT_FALSE(ran);
-  EXPECT_FALSE(fx);
+  ASSERT_TRUE(fx) << "kept for the next level, switched off";
+  EXPECT_FALSE(fx->ActiveSelf());
   EXPECT_FALSE(Pool(0).IsPlaying());
   EXPECT_FALSE(refs.m_auFrontLoop->IsPlaying());
 }
