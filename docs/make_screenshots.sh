@@ -30,6 +30,8 @@ for language in en zh; do
   export LANGUAGE=$language
   shot "$language/title" --update ask --frames 40
   # The update stage's screens as the answer passes them: start, the offer, the progress.
+  # The offer shows for a few frames only and the fetches run in real time: look at these
+  # three and take one again when it caught its neighbour.
   shot "$language/update-start" --update download --frames 16
   shot "$language/update-offer" --update download --frames 24
   shot "$language/update-progress" --update download --frames 26
