@@ -90,10 +90,12 @@ std::vector<Layout> ReadLayouts(const std::filesystem::path& file, std::string& 
     }
     if (m.contains("sawScale")) l.sawScale = m["sawScale"].get<float>();
     if (m.contains("longPress")) l.launch.longPress = m["longPress"].get<float>();
-    if (m.contains("teaches")) {
-      std::optional<unsigned> mechanic = m["teaches"].is_string() ? MechanicByName(m["teaches"].get<std::string>()) : std::nullopt;
+    // A later map names the idea its three stars need ("needs"); it is checked as a taught one.
+    for (const char* key : {"teaches", "needs"}) {
+      if (!m.contains(key)) continue;
+      std::optional<unsigned> mechanic = m[key].is_string() ? MechanicByName(m[key].get<std::string>()) : std::nullopt;
       if (!mechanic) {
-        error = where + ": teaches is one of throw, wall, velocity, wind, longPress";
+        error = where + ": " + key + " is one of throw, wall, velocity, wind, longPress";
         return {};
       }
       l.teaches = *mechanic;

@@ -7,7 +7,8 @@
 //   "map": 1..28, "saw": [x, y], "sawScale": 1, "camera": [x, y] (at z = -10),
 //   "pull": [x, y], "longPress": seconds (optional),
 //   "teaches": "throw" | "wall" | "velocity" | "wind" | "longPress" (the mechanic an early map
-//   teaches: its three stars need it), "spacing": the least distance between two balloons,
+//   teaches: its three stars need it), "needs": the same for a later map (the idea its three
+//   stars need: a bank off a wall, a zone that must be used), "spacing": the least distance between two balloons,
 //   "walls" / "wind" / "velocity": [[x, y, width, height, degrees], ...] (a zone points along
 //   its own +x, turned by the degrees).
 #include <filesystem>
