@@ -8,6 +8,21 @@
 #include "game/play/star_level.h"
 
 namespace proQuillo {
+namespace {
+
+// The scene's "Effects" group, which pop effects go under: looked up again only when the
+// scene changed or the group went, not on every pop (a whole-scene search).
+engine::SceneObject* EffectsGroup(engine::Scene* scene) {
+  static engine::Scene* s_scene = nullptr;
+  static engine::Ref<engine::SceneObject> s_group;
+  if (scene != s_scene || !s_group) {
+    s_scene = scene;
+    s_group = scene ? scene->Find("Effects") : nullptr;
+  }
+  return s_group.Get();
+}
+
+}  // namespace
 
 void Balloon::OnCreate() {
   engine::Transform* parent = GetTransform().GetParent();
@@ -29,16 +44,6 @@ void Balloon::UpdateMaterial(const std::shared_ptr<engine::Material>& mat) {
   if (m_meshRender) m_meshRender->SetMaterial(mat);
 }
 
-// The scene's effect group, looked up once: a scene-wide search on every pop costs a
-// crowded level more than the rest of the pop.
-engine::SceneObject* Balloon::EffectGroup() const {
-  static engine::Ref<engine::SceneObject> group;
-  engine::Scene* scene = GetScene();
-  if (!scene) return nullptr;
-  if (!group || group->GetScene() != scene) group = scene->Find("Effects");
-  return group.Get();
-}
-
 void Balloon::OnTriggerEnter(engine::Collider& other) {
   if (other.GetObject().GetName() != m_strNeedColName) return;
   DataManager& data = DataManager::Instance();
@@ -47,7 +52,7 @@ void Balloon::OnTriggerEnter(engine::Collider& other) {
   if (data.GetTogShake()) AndroidInvoke::TuvoGame::Shock(1, 10);
   SetBSelfActive(false);
   GameEvents::Instance().BalloonPopped(m_col ? m_col->GetTransform().GetPosition() : GetTransform().GetPosition());
-  engine::SceneObject* effects = EffectGroup();
+  engine::SceneObject* effects = EffectsGroup(GetScene());
   if (m_meshRender) PopSquash::Show(*m_meshRender, effects ? &effects->GetTransform() : nullptr);
   SawPictureHold::HoldBlade(other.GetTransform());
 

@@ -36,7 +36,6 @@ class Balloon : public engine::Component, public engine::TriggerListener {
 
  private:
   void UpdateMaterial(const std::shared_ptr<engine::Material>& mat);
-  engine::SceneObject* EffectGroup() const;
 };
 
 }  // namespace proQuillo
