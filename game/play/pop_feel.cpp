@@ -51,15 +51,16 @@ void PopSquash::Show(engine::MeshRenderer& body, engine::Transform* effects) {
   squash->m_renderer->SetMesh(body.GetMesh());
   squash->m_renderer->SetSharedMaterial(body.GetSharedMaterial());
   squash->m_renderer->SetEnabled(true);
+  squash->SetEnabled(true);
 }
 
-// Idle stand-ins stay where they are with their renderer off: switching objects on and off
-// would change the scene's lists on every pop.
+// Idle stand-ins stay where they are with their renderer and their ticks off: switching
+// objects on and off would change the scene's lists on every pop.
 void PopSquash::OnFrame() {
-  if (!Playing()) return;
   m_floElapsed += engine::Time::DeltaTime();
   if (!Playing()) {
     if (m_renderer) m_renderer->SetEnabled(false);
+    SetEnabled(false);
     return;
   }
   engine::Vec3 f = ScaleAt(m_floElapsed / kSeconds);
@@ -83,14 +84,18 @@ void SawPictureHold::Hold() {
   m_vecHeldAt = t.GetPosition();
   m_quaHeldTurn = t.GetRotation();
   m_floLeft = kHoldSeconds + kCatchUpSeconds;
+  SetEnabled(true);
 }
 
 void SawPictureHold::OnLateFrame() {
-  if (!Holding()) return;
   m_floLeft = std::max(0.0f, m_floLeft - engine::Time::UnscaledDeltaTime());
   engine::Transform& t = GetTransform();
   engine::Transform* saw = t.GetParent();
-  if (!saw || m_floLeft <= 0) return t.SetLocalPosition(m_vecRestLocal);
+  if (!saw || m_floLeft <= 0) {  // back on the saw; no ticks until the next hold
+    t.SetLocalPosition(m_vecRestLocal);
+    SetEnabled(false);
+    return;
+  }
   if (m_floLeft > kCatchUpSeconds) {  // the picture stands still, spin and all
     t.SetPosition(m_vecHeldAt);
     t.SetRotation(m_quaHeldTurn);
