@@ -42,6 +42,8 @@ int PrintCrashReports() {
 }  // namespace
 
 int RunGame(const Options& options) {
+  // The GL driver loads on a worker while settings, servers and the first scene come up.
+  if (!options.headless && !options.crashReports) engine::Window::OpenAhead();
   if (options.dataDir) engine::AppPaths::Get().SetDataFolder(*options.dataDir);
   std::filesystem::path data = engine::AppPaths::Get().DataFolder();
   std::error_code ec;
@@ -66,10 +68,6 @@ int RunGame(const Options& options) {
   engine::AddStandardServers(eng, {.window = !options.headless, .sound = !options.headless});
   if (options.headless) eng.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60));
   engine::Window* window = eng.GetServer<engine::Window>();
-  if (!options.headless && (!window || !window->IsOpen())) {
-    std::cerr << "quillo: no window could be opened (is there a display?); --headless runs without one\n";
-    return 1;
-  }
 
   // The native SDK comes up once, on the main thread, before any scene code may use it.
   tuvogame::SdkLoader::init();
@@ -81,6 +79,11 @@ int RunGame(const Options& options) {
   }
   if (!eng.LoadSceneNow(options.scene)) {
     std::cerr << "quillo: cannot start: scene '" << options.scene << "' did not load (see the log above)\n";
+    return 1;
+  }
+  // Asked after the scene is loaded: the window is being made meanwhile.
+  if (!options.headless && (!window || !window->IsOpen())) {
+    std::cerr << "quillo: no window could be opened (is there a display?); --headless runs without one\n";
     return 1;
   }
   // Scripted runs answer the update screens; with a window the player does by default.

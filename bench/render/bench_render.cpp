@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/render/render.h"
 
 namespace {
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--screenshot")) screenshot = argv[i + 1];
   }
+  engine::Random::Global().Seed(1);  // the same particles every run: screenshots compare
   engine::Engine eng;
   eng.SetClock(std::make_unique<engine::FixedClock>(1.0f / 60));
   auto& window = eng.AddServer<engine::Window>(engine::WindowOptions{.finishBeforePresent = true});

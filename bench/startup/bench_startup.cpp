@@ -15,6 +15,7 @@
 #include "engine/core/app_paths.h"
 #include "engine/core/engine.h"
 #include "engine/core/settings_store.h"
+#include "engine/render/window.h"
 #include "game/ui/ui_manager.h"
 #include "engine/setup/setup.h"
 #include "game/game_components.h"
@@ -41,6 +42,8 @@ double ProcessAgeMs() {
 }  // namespace
 
 int main() {
+  bool window = std::getenv("DISPLAY") != nullptr;
+  if (window) engine::Window::OpenAhead();  // as the game does: the driver loads meanwhile
   auto data = std::filesystem::temp_directory_path() / ("quillo-bench-startup-" + std::to_string(getpid()));
   std::printf("main_entered_ms=%.1f\n", ProcessAgeMs());
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
@@ -48,7 +51,6 @@ int main() {
   engine::SettingsStore::Get().Open((data / "settings.db").string());
   engine::RegisterStandardComponents();
   proQuillo::RegisterGameComponents();
-  bool window = std::getenv("DISPLAY") != nullptr;
   {
     engine::Engine eng;
     engine::AddStandardServers(eng, {.window = window, .sound = false});

@@ -11,18 +11,21 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextClipId{1};
 
+// By content folder, then by resource path: a clip played again builds no path (a sound is
+// played on every pop).
 struct ClipCache {
-  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> byPath;  // null: known missing
+  using ByPath = std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>;  // null: known missing
+  std::map<std::string, ByPath, std::less<>> byRoot;
 };
 ClipCache& Cache() {
   static ClipCache cache;
   return cache;
 }
 
-std::filesystem::path ResourcesFolder() {
+const std::filesystem::path& ContentRoot() {
+  static const std::filesystem::path fallback("content");
   Engine* e = Engine::Current();
-  std::filesystem::path root = e ? e->GetTemplates().ContentRoot() : std::filesystem::path("content");
-  return root / "Resources";
+  return e ? e->GetTemplates().ContentRoot() : fallback;
 }
 }  // namespace
 
@@ -47,10 +50,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
-  auto& cache = Cache().byPath;
-  std::filesystem::path base = ResourcesFolder() / std::string(resourcePath);
-  std::string key = base.string();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const std::filesystem::path& root = ContentRoot();
+  auto& byRoot = Cache().byRoot;
+  auto at = byRoot.find(root.native());
+  if (at == byRoot.end()) at = byRoot.emplace(root.native(), ClipCache::ByPath{}).first;
+  ClipCache::ByPath& cache = at->second;
+  if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
+  std::filesystem::path base = root / "Resources" / std::string(resourcePath);
   std::shared_ptr<AudioClip> clip;
   bool found = false;
   for (const char* ext : {".wav", ".ogg"}) {
@@ -62,10 +68,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
     break;
   }
   if (!found) Log::Warning("AudioClip: no sound clip at Resources/" + std::string(resourcePath) + " (.wav or .ogg)");
-  cache[key] = clip;
+  cache.emplace(std::string(resourcePath), clip);
   return clip;
 }
 
-void AudioClip::ClearCache() { Cache().byPath.clear(); }
+void AudioClip::ClearCache() { Cache().byRoot.clear(); }
 
 }  // namespace engine

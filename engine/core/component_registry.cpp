@@ -1,8 +1,23 @@
 #include "engine/core/component_registry.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace engine {
+
+Object* RemapTable::Find(const Object* from) const {
+  auto before = [](const std::pair<const Object*, Object*>& a, const std::pair<const Object*, Object*>& b) {
+    return std::less<const Object*>()(a.first, b.first);
+  };
+  if (!sorted_) {
+    std::stable_sort(entries_.begin(), entries_.end(), before);
+    sorted_ = true;
+  }
+  auto after = std::upper_bound(entries_.begin(), entries_.end(), std::pair<const Object*, Object*>(from, nullptr), before);
+  if (after == entries_.begin() || std::prev(after)->first != from) return nullptr;
+  return std::prev(after)->second;
+}
 
 ComponentRegistry& ComponentRegistry::Global() {
   static ComponentRegistry registry;

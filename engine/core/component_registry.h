@@ -24,19 +24,25 @@
 namespace engine {
 
 // Maps objects and components of a source tree to their copies.
+// Filled while copying, then only read: a list sorted at the first lookup, not a node per
+// entry (a map copy adds a few hundred).
 class RemapTable {
  public:
-  void Add(const Object* from, Object* to) { map_[from] = to; }
+  void Add(const Object* from, Object* to) {
+    entries_.emplace_back(from, to);
+    sorted_ = false;
+  }
   template <class T>
   void Apply(Ref<T>& ref) const {
-    if (T* t = ref.Get()) {
-      auto it = map_.find(static_cast<const Object*>(t));
-      if (it != map_.end()) ref = Ref<T>(dynamic_cast<T*>(it->second));
-    }
+    if (T* t = ref.Get())
+      if (Object* to = Find(static_cast<const Object*>(t))) ref = Ref<T>(dynamic_cast<T*>(to));
   }
 
  private:
-  std::unordered_map<const Object*, Object*> map_;
+  // The copy of from, the last one added if it was added twice; null if it is not in the tree.
+  Object* Find(const Object* from) const;
+  mutable std::vector<std::pair<const Object*, Object*>> entries_;
+  mutable bool sorted_ = true;
 };
 
 // What a field reader needs from the file loader: where it is (for messages) and a way to

@@ -11,6 +11,7 @@ struct Hub {
   std::map<int, SdlEvents::Listener> listeners;
   int nextId = 1;
   int64_t pumpedFrame = -1;
+  bool held = false;
   SdlEvents::Surface surface;
 };
 Hub& TheHub() {
@@ -36,6 +37,7 @@ void SdlEvents::PumpOncePerFrame() {
 }
 
 void SdlEvents::Pump() {
+  if (TheHub().held) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     // A copy: a listener may unsubscribe while being called.
@@ -43,6 +45,8 @@ void SdlEvents::Pump() {
     for (auto& [id, l] : listeners) l(e);
   }
 }
+
+void SdlEvents::HoldPumping(bool hold) { TheHub().held = hold; }
 
 int SdlEvents::Listen(Listener listener) {
   Hub& hub = TheHub();

@@ -18,6 +18,9 @@ class SdlEvents {
   static void PumpOncePerFrame();
   // Drains the queue now (tests, and frames outside the engine loop).
   static void Pump();
+  // While held, pumping does nothing: the window holds it while SDL video is being brought
+  // up on another thread.
+  static void HoldPumping(bool hold);
   static int Listen(Listener listener);
   static void Unlisten(int id);
   // The window's size in SDL's mouse units and in drawable pixels (they differ on HiDPI).

@@ -18,7 +18,38 @@ std::vector<Camera*> Camera::AllCameras() {
   return out;
 }
 
+namespace {
+std::vector<CameraListing*>& Living() {  // main thread only
+  static std::vector<CameraListing*> all;
+  return all;
+}
+}  // namespace
+
+CameraListing::CameraListing() { Living().push_back(this); }
+CameraListing::~CameraListing() { std::erase(Living(), this); }
+const std::vector<CameraListing*>& CameraListing::Listed() { return Living(); }
+
+// The living cameras are far fewer than the scene's objects. Only when two candidates share
+// the lowest depth does the walk's order have to break the tie.
 Camera* Camera::Main() {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  const Scene* scene = &e->GetScene();
+  Camera* best = nullptr;
+  bool tied = false;
+  for (CameraListing* listed : Listed()) {
+    Camera* c = static_cast<Camera*>(listed);
+    if (c->GetScene() != scene || c->IsDestroying() || !c->IsEnabled() || !c->GetObject().ActiveInHierarchy() ||
+        !c->GetObject().CompareTag("MainCamera"))
+      continue;
+    if (!best || c->depth < best->depth) {
+      best = c;
+      tied = false;
+    } else if (!(best->depth < c->depth)) {
+      tied = true;  // an equal depth (or no order at all)
+    }
+  }
+  if (!tied) return best;
   for (Camera* c : AllCameras())
     if (c->GetObject().CompareTag("MainCamera")) return c;
   return nullptr;

@@ -20,7 +20,18 @@ struct ViewportRect {
   float x = 0, y = 0, width = 1, height = 1;  // fractions of the screen or target, y up
 };
 
-class Camera : public Component {
+// Keeps every living camera, copies included, in one list, so Camera::Main need not walk
+// the scene.
+class CameraListing {
+ protected:
+  CameraListing();
+  CameraListing(const CameraListing&) : CameraListing() {}
+  CameraListing& operator=(const CameraListing&) { return *this; }
+  ~CameraListing();
+  static const std::vector<CameraListing*>& Listed();
+};
+
+class Camera : public Component, private CameraListing {
  public:
   // The first enabled camera, by drawing order, on an active object tagged "MainCamera".
   static Camera* Main();

@@ -212,6 +212,23 @@ bool InView(const Mesh& mesh, const Mat4& mvp, float& heightNdc) {
   return true;
 }
 
+// The last quad that hides everything drawn before it: it covers the whole drawable, is not
+// clipped and is fully opaque (a loading screen, say). quads.size() when there is none.
+size_t CoveringQuad(const std::vector<OverlayQuad>& quads, int width, int height) {
+  for (size_t i = quads.size(); i-- > 0;) {
+    const OverlayQuad& q = quads[i];
+    bool covers = q.min.x <= 0 && q.min.y <= 0 && q.max.x >= static_cast<float>(width) && q.max.y >= static_cast<float>(height);
+    if (covers && !q.clip && q.color.a >= 1 && (!q.texture || q.texture->IsOpaque())) return i;
+  }
+  return quads.size();
+}
+
+float Det3(const Mat4& m) {
+  return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
+         m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
+         m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
+}
+
 std::array<float, 9> NormalMatrix(const Mat4& model) {
   Mat4 n = model.Inverse().Transposed();
   return {n.m[0][0], n.m[0][1], n.m[0][2], n.m[1][0], n.m[1][1], n.m[1][2], n.m[2][0], n.m[2][1], n.m[2][2]};
@@ -331,9 +348,14 @@ void GlRenderer::DrawFrame(int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : Camera::AllCameras()) DrawCamera(*cam, width, height);
+  // Under an opaque quad over the whole screen, the screen's cameras and the quads before it
+  // would only be painted over: they are not drawn. Render targets still are.
+  size_t cover = CoveringQuad(Overlay::Items(), width, height);
+  bool screenHidden = cover < Overlay::Items().size();
+  for (Camera* cam : Camera::AllCameras())
+    if (!screenHidden || cam->targetTexture) DrawCamera(*cam, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  DrawOverlay(width, height);
+  DrawOverlay(width, height, screenHidden ? cover : 0);
 }
 
 void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
@@ -367,6 +389,7 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
   Mat4 view = cam.WorldToCameraMatrix();
   Mat4 viewProj = cam.ProjectionMatrix() * view;
   Scene& scene = Engine::Current()->GetScene();
+  bool cameraMirrored = Det3(cam.GetTransform().LocalToWorld()) < 0;
 
   opaque_.clear();
   transparent_.clear();
@@ -382,7 +405,7 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
     if (mesh->coarse && heightNdc * 0.5f * static_cast<float>(h) < mesh->coarseBelowPixels) mesh = mesh->coarse.get();
     Vec3 centre(model.m[3][0], model.m[3][1], model.m[3][2]);
     auto& list = mat.overlay ? overlay_ : mat.transparent ? transparent_ : opaque_;
-    list.push_back({mesh, &mat, model, view.MultiplyPoint3x4(centre).z, list.size()});
+    list.push_back({mesh, &mat, model, view.MultiplyPoint3x4(centre).z, list.size(), (Det3(model) < 0) != cameraMirrored});
   }
   // Opaque meshes go in batches of one mesh, texture and lighting; blended ones back to
   // front, in batches of neighbours that share those.
@@ -402,14 +425,17 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
   glUniform3f(mu_.lightDir, light.x, light.y, light.z);
   glUniform1i(mu_.tex, 0);
   glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.Data());
-  DrawBatches(opaque_);
+  DrawBatches(opaque_, true);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  // Blended meshes show their far side through the near one.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(transparent_);
+  DrawBatches(transparent_, false);
   // Overlay materials (the preview dots) draw over everything of their camera.
   glDisable(GL_DEPTH_TEST);
-  DrawBatches(overlay_);
+  DrawBatches(overlay_, false);
   glEnable(GL_DEPTH_TEST);
 
   // Billboards face the camera: their corners run along the camera's right and up axes.
@@ -460,11 +486,11 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
   glDisable(GL_BLEND);
 }
 
-std::tuple<const Mesh*, const void*, bool> GlRenderer::BatchKey(const Item& i) {
-  return {i.mesh, i.material->texture.get(), i.material->lit};
+std::tuple<const Mesh*, const void*, bool, bool> GlRenderer::BatchKey(const Item& i) {
+  return {i.mesh, i.material->texture.get(), i.material->lit, i.mirrored};
 }
 
-void GlRenderer::DrawBatches(const std::vector<Item>& items) {
+void GlRenderer::DrawBatches(const std::vector<Item>& items, bool cullBackFaces) {
   for (size_t begin = 0; begin < items.size();) {
     size_t end = begin + 1;
     while (end < items.size() && SameBatch(items[begin], items[end])) ++end;
@@ -486,6 +512,13 @@ void GlRenderer::DrawBatches(const std::vector<Item>& items) {
     glUniform1i(mu_.useTex, mat.texture ? 1 : 0);
     if (mat.texture) BindTexture(mat.texture.get());
     glBindVertexArray(mesh.gpu.vao);
+    if (cullBackFaces && mesh.closed) {
+      glEnable(GL_CULL_FACE);
+      // A cube's front faces turn counter-clockwise on the screen; a mirror turns them.
+      glFrontFace(items[begin].mirrored != mesh.reversedWinding ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     TimeDriver(driverMs_, [&] {
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
@@ -517,9 +550,9 @@ void GlRenderer::DrawImmediate(const std::vector<Vertex>& verts, const Mat4& mvp
   glUseProgram(meshProgram_);
 }
 
-void GlRenderer::DrawOverlay(int width, int height) {
+void GlRenderer::DrawOverlay(int width, int height, size_t first) {
   const auto& quads = Overlay::Items();
-  if (quads.empty()) return;
+  if (first >= quads.size()) return;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -527,7 +560,7 @@ void GlRenderer::DrawOverlay(int width, int height) {
   Mat4 pixels = Mat4::Orthographic(static_cast<float>(height) * 0.5f, static_cast<float>(width) / static_cast<float>(height), -1, 1) *
                 Mat4::Translate({-static_cast<float>(width) * 0.5f, -static_cast<float>(height) * 0.5f, 0});
   // Consecutive quads with the same texture and clip go in one draw.
-  size_t i = 0;
+  size_t i = first;
   while (i < quads.size()) {
     const OverlayQuad& first = quads[i];
     scratch_.clear();

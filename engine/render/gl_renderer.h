@@ -39,7 +39,8 @@ class GlRenderer {
     float x, y, z, u, v, r, g, b, a;  // immediate geometry: position, uv, colour
   };
   void DrawCamera(Camera& cam, int screenW, int screenH);
-  void DrawOverlay(int width, int height);
+  // The overlay's quads from `first` on.
+  void DrawOverlay(int width, int height, size_t first);
   // One mesh renderer's part of a frame.
   struct Item {
     const Mesh* mesh;
@@ -47,6 +48,7 @@ class GlRenderer {
     Mat4 model;
     float viewZ;   // depth in the camera's space
     size_t order;  // in the scene's order, for ties
+    bool mirrored; // seen in a mirror (an odd number of negative scales, object and camera)
   };
   // What one instance of a batch brings to the mesh shader.
   struct Instance {
@@ -55,10 +57,10 @@ class GlRenderer {
     float color[4];
   };
   // Items that draw in one instanced call: the same mesh, texture and lighting.
-  static std::tuple<const Mesh*, const void*, bool> BatchKey(const Item& i);
+  static std::tuple<const Mesh*, const void*, bool, bool> BatchKey(const Item& i);
   static bool SameBatch(const Item& a, const Item& b) { return BatchKey(a) == BatchKey(b); }
-  // Draws runs of SameBatch items, one call per run.
-  void DrawBatches(const std::vector<Item>& items);
+  // Draws runs of SameBatch items, one call per run; cullBackFaces: of closed meshes.
+  void DrawBatches(const std::vector<Item>& items, bool cullBackFaces);
   void DrawImmediate(const std::vector<Vertex>& verts, const Mat4& mvp, Texture* texture, int mode);
   void BindTexture(Texture* t);
   void Upload(const Mesh& mesh);

@@ -56,8 +56,9 @@ std::shared_ptr<Mesh> MakeSphere(int rings, int segments) {
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       uint32_t a = static_cast<uint32_t>(r * (segments + 1) + s), c = a + segments + 1;
-      b.Tri(a, c, a + 1);
-      b.Tri(a + 1, c, c + 1);
+      // At the poles one of the two has no area (its corners meet at the pole): left out.
+      if (r > 0) b.Tri(a, c, a + 1);
+      if (r < rings - 1) b.Tri(a + 1, c, c + 1);
     }
   return b.mesh;
 }
@@ -103,6 +104,23 @@ std::shared_ptr<Mesh> MakeSawBlade() {
   return MakeDisk(teeth * 2, 0.05f, [](int i) { return i % 2 == 0 ? 0.5f : 0.38f; });
 }
 
+// For a shape around the origin that sees every triangle from inside (each built-in): closed
+// when all its triangles turn the same way seen from outside, clockwise as the cube's or all
+// the other way (the sphere's). The order is kept: reversed, a few pixels would change by a unit.
+std::shared_ptr<Mesh> MarkClosed(std::shared_ptr<Mesh> m) {
+  int clockwise = 0, other = 0;
+  const auto& idx = m->indices;
+  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+    Vec3 a = m->positions[idx[t]], b = m->positions[idx[t + 1]], c = m->positions[idx[t + 2]];
+    float outward = Dot(Cross(b - a, c - a), a + b + c);
+    clockwise += outward < 0;
+    other += outward > 0;
+  }
+  m->closed = clockwise == 0 || other == 0;
+  m->reversedWinding = m->closed && other > 0;
+  return m;
+}
+
 std::shared_ptr<Mesh> MakeQuad() {
   Builder b;
   b.Quad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
@@ -115,13 +133,13 @@ std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& Cache() {
 }
 
 std::shared_ptr<Mesh> Build(std::string_view name) {
-  if (name == "Cube") return MakeCube();
+  if (name == "Cube") return MarkClosed(MakeCube());
   if (name == "Sphere") {
     // A balloon is some 35 pixels across on a phone-sized screen: 8 rings of 14 segments keep
     // its outline round there, and vertex work is most of a frame on llvmpipe. Below 16
     // pixels (the preview dots) 5 rings of 8 look the same.
-    auto sphere = MakeSphere(8, 14);
-    auto coarse = MakeSphere(5, 8);
+    auto sphere = MarkClosed(MakeSphere(8, 14));
+    auto coarse = MarkClosed(MakeSphere(5, 8));
     std::string error;
     coarse->name = "Sphere (coarse)";
     if (coarse->Finish(error)) {
@@ -130,8 +148,8 @@ std::shared_ptr<Mesh> Build(std::string_view name) {
     }
     return sphere;
   }
-  if (name == "Cylinder") return MakeCylinder();
-  if (name == "SawBlade") return MakeSawBlade();
+  if (name == "Cylinder") return MarkClosed(MakeCylinder());
+  if (name == "SawBlade") return MarkClosed(MakeSawBlade());
   if (name == "Quad") return MakeQuad();
   std::filesystem::path root = Engine::Current() ? Engine::Current()->GetTemplates().ContentRoot() : DefaultContentRoot();
   std::filesystem::path file = root / "Resources" / (std::string(name) + ".mesh");

@@ -26,6 +26,11 @@ struct Mesh {
   // high on the screen (a preview dot needs far fewer triangles than a balloon), or null.
   std::shared_ptr<const Mesh> coarse;
   float coarseBelowPixels = 0;
+  // Closed and wound one way throughout: when it is opaque its back faces lie behind its
+  // front ones, and the renderer does not draw them. The front faces turn clockwise seen
+  // from outside in world space (the cube's), or the other way when reversedWinding.
+  bool closed = false;
+  bool reversedWinding = false;
 
   // The renderer's side: GPU buffers, tagged with the renderer generation that made them.
   struct Gpu {

@@ -66,6 +66,14 @@ Texture::~Texture() {
   if (gpu_.id && r.releaseTexture && gpu_.generation == r.generation) r.releaseTexture(gpu_.id);
 }
 
+bool Texture::IsOpaque() const {
+  if (opaqueVersion_ == version_) return opaque_;
+  opaqueVersion_ = version_;
+  opaque_ = true;
+  for (size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
+  return opaque_;
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
   std::optional<std::string> bytes = ReadFile(path);
   if (!bytes) {

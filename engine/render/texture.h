@@ -56,6 +56,8 @@ class Texture {
   // Pixels changed behind the texture's back: the GPU copy is refreshed before next use.
   void MarkDirty() { ++version_; }
   uint64_t Version() const { return version_; }
+  // Whether every pixel has alpha 255 (RGB24 always does); worked out once per version.
+  bool IsOpaque() const;
 
   // Sampling: linear by default; pixel art and glyph atlases may want nearest.
   bool smooth = true;
@@ -75,6 +77,8 @@ class Texture {
   Format format_ = Format::RGBA32;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 0;
+  mutable uint64_t opaqueVersion_ = ~0ull;  // the version opaque_ was worked out for
+  mutable bool opaque_ = false;
   mutable Gpu gpu_;
 };
 

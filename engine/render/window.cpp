@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -30,35 +33,110 @@ WindowSize FitToDisplay(WindowSize asked, WindowSize usable, float share) {
           std::max(1, static_cast<int>(std::floor(static_cast<float>(asked.height) * scale)))};
 }
 
+// The worker's part: SDL video, the window and a GL 3.3 core context, which it leaves current
+// on no thread. It tells the size as soon as the display is known, so the scene can be laid
+// out for it while the driver is still loading.
+struct Window::Opening {
+  WindowOptions options;
+  std::promise<WindowSize> sizeKnown;
+  std::future<WindowSize> size = sizeKnown.get_future();
+  std::atomic<bool> done{false};
+  std::thread worker;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+
+  explicit Opening(WindowOptions o) : options(std::move(o)) {
+    worker = std::thread([this] {
+      Open();
+      done = true;
+    });
+  }
+  ~Opening() {
+    if (worker.joinable()) worker.join();
+  }
+  Opening(const Opening&) = delete;
+  Opening& operator=(const Opening&) = delete;
+
+  void Open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError());
+      sizeKnown.set_value({});
+      return;
+    }
+    SDL_Rect usable;
+    if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      WindowSize fit = FitToDisplay({options.width, options.height}, {usable.w, usable.h});
+      options.width = fit.width;
+      options.height = fit.height;
+    }
+    sizeKnown.set_value({options.width, options.height});
+    if (!MakeWindowAndContext()) return;
+    SDL_GL_MakeCurrent(window, nullptr);  // the main thread draws with it
+  }
+
+  bool MakeWindowAndContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!window) {
+      Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
+      return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+      Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      return false;
+    }
+    return true;
+  }
+};
+
+std::unique_ptr<Window::Opening>& Window::OpenedAhead() {
+  static std::unique_ptr<Opening> opening;  // joined at exit if no window took it over
+  return opening;
+}
+
+void Window::OpenAhead(WindowOptions options) {
+  if (!OpenedAhead()) OpenedAhead() = std::make_unique<Opening>(std::move(options));
+}
+
 Window::Window(WindowOptions options) : options_(std::move(options)) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError());
-    return;
+  opening_ = std::move(OpenedAhead());
+  if (!opening_) opening_ = std::make_unique<Opening>(options_);
+  // SDL's queue belongs to the worker until the window is made.
+  SdlEvents::HoldPumping(true);
+  WindowSize size = opening_->size.get();
+  if (size.width > 0 && size.height > 0) {
+    drawW_ = size.width;
+    drawH_ = size.height;
+    Screen::SetSize(drawW_, drawH_);
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
-  SDL_Rect usable;
-  if (options_.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    WindowSize fit = FitToDisplay({options_.width, options_.height}, {usable.w, usable.h});
-    options_.width = fit.width;
-    options_.height = fit.height;
-  }
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                             options_.height, flags);
-  if (!window_) {
-    Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
-    return;
-  }
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
+}
+
+void Window::TakeOver() {
+  opening_->worker.join();
+  options_.width = opening_->options.width;
+  options_.height = opening_->options.height;
+  window_ = opening_->window;
+  context_ = opening_->context;
+  opening_.reset();
+  SdlEvents::HoldPumping(false);
+}
+
+void Window::Finish() {
+  if (!opening_) return;
+  TakeOver();
+  if (!window_) return;
+  if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+    Log::Error(std::string("Window: the OpenGL context does not move to the main thread: ") + SDL_GetError());
     return;
   }
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
@@ -73,7 +151,13 @@ Window::Window(WindowOptions options) : options_(std::move(options)) {
   g_window = this;
 }
 
+bool Window::IsOpen() {
+  Finish();
+  return renderer_ != nullptr;
+}
+
 Window::~Window() {
+  if (opening_) TakeOver();
   if (g_window == this) g_window = nullptr;
   SdlEvents::Unlisten(listener_);
   renderer_.reset();
@@ -85,7 +169,8 @@ Window::~Window() {
 Window* Window::Get() { return g_window; }
 
 void Window::AttachPointer(Input& input) {
-  if (IsOpen()) input.SetDevice(std::make_unique<SdlPointerDevice>());
+  // Not waiting for the window: without one the device just sees no events.
+  if (opening_ || renderer_) input.SetDevice(std::make_unique<SdlPointerDevice>());
 }
 
 void Window::RefreshSize() {
@@ -122,6 +207,8 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::BeginFrame() {
+  // A window still being made has no events yet; the frame's updates need not wait for it.
+  if (opening_ && !opening_->done) return;
   if (IsOpen()) SdlEvents::PumpOncePerFrame();
 }
 
@@ -141,6 +228,7 @@ void Window::Render() {
 std::shared_ptr<Texture> Window::CaptureScreen() {
   if (!IsOpen()) return nullptr;
   renderer_->DrawFrame(drawW_, drawH_);
+  times_.drawCalls = renderer_->DrawCalls();
   std::vector<uint8_t> rgba;
   renderer_->ReadScreen(0, 0, drawW_, drawH_, rgba);
   // GL rows come bottom first; textures keep the top row first.

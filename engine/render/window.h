@@ -3,6 +3,9 @@
 // the start of each frame (F11 toggles fullscreen, closing the window asks the engine to
 // quit, the pointer device gets mouse, touch and the back key), draws every camera and the
 // overlay in its render turn, and presents. Leaving it out is the headless run.
+// The window and its GL context are made on a worker thread (loading the GL driver is most of
+// a start-up), so the engine sets up its scene meanwhile; the window is finished on the main
+// thread when it is first needed: IsOpen, the first frame it can pump or draw, a screenshot.
 #include <memory>
 #include <string>
 
@@ -40,19 +43,23 @@ struct FrameTimes {
   double drawMs = 0;     // drawing the frame, driver calls included
   double driverMs = 0;   // of that, inside the driver's draw and upload calls
   double presentMs = 0;  // waiting for the GPU and swapping
-  int drawCalls = 0;     // draw calls the renderer made
+  int drawCalls = 0;     // draw calls the renderer made (a screen capture's too)
 };
 
 class Window : public EngineServer {
  public:
   explicit Window(WindowOptions options = {});
+  // Starts making the window now, before the engine exists: the next Window constructed takes
+  // it over (its size, title and hiddenness are these options'). For the game's start, where
+  // settings and the servers come up while the driver loads.
+  static void OpenAhead(WindowOptions options = {});
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   // False when no window or GL 3.3 context could be made (logged); the server then does
-  // nothing and the game runs as if headless.
-  bool IsOpen() const { return renderer_ != nullptr; }
+  // nothing and the game runs as if headless. Waits for the window to be made.
+  bool IsOpen();
   // The window of the current process, if one is open.
   static Window* Get();
 
@@ -74,8 +81,16 @@ class Window : public EngineServer {
   const FrameTimes& LastFrameTimes() const { return times_; }
 
  private:
+  struct Opening;  // the worker thread making the window, and what it hands over
   void HandleEvent(const ::SDL_Event& e);
   void RefreshSize();
+  // Waits for the worker and takes its window and context (none if it failed).
+  void TakeOver();
+  // TakeOver, then makes the context current here and starts the renderer.
+  void Finish();
+  static std::unique_ptr<Opening>& OpenedAhead();
+
+  std::unique_ptr<Opening> opening_;
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;

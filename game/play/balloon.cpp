@@ -7,6 +7,21 @@
 #include "game/play/star_level.h"
 
 namespace proQuillo {
+namespace {
+
+// The scene's "Effects" group, which pop effects go under: looked up again only when the
+// scene changed or the group went, not on every pop (a whole-scene search).
+engine::SceneObject* EffectsGroup(engine::Scene* scene) {
+  static engine::Scene* s_scene = nullptr;
+  static engine::Ref<engine::SceneObject> s_group;
+  if (scene != s_scene || !s_group) {
+    s_scene = scene;
+    s_group = scene ? scene->Find("Effects") : nullptr;
+  }
+  return s_group.Get();
+}
+
+}  // namespace
 
 void Balloon::OnCreate() {
   engine::Transform* parent = GetTransform().GetParent();
@@ -40,7 +55,7 @@ void Balloon::OnTriggerEnter(engine::Collider& other) {
   std::vector<std::string> skin = StarLevelInfo::GetSkin(data.GetSelectID());
   if (skin.size() < 2) return;  // a skin id without an entry pops without an effect
   engine::Scene* scene = GetScene();
-  engine::SceneObject* effects = scene ? scene->Find("Effects") : nullptr;
+  engine::SceneObject* effects = EffectsGroup(scene);
   engine::Vec3 at = m_col ? m_col->GetTransform().GetPosition() : GetTransform().GetPosition();
   engine::SceneObject* fx =
       tools.ShowEffect(skin[1], at, engine::Vec3::Zero(), 0, effects ? &effects->GetTransform() : nullptr);

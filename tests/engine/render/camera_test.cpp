@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/render/render_components.h"
 #include "engine/render/screen.h"
 #include "harness.h"
 
@@ -118,6 +119,41 @@ TEST(Camera, MainIsTheTaggedEnabledCameraAndOthersSortByDepth) {
   EXPECT_EQ(Camera::Main(), nullptr);
   main->SetEnabled(true);
   main->GetObject().SetActive(false);
+  EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+// Main looks among the living cameras, not through the scene: copies, removals, parents
+// switched off and ties must still give what a walk of the scene gives.
+TEST(Camera, MainFollowsCopiesRemovalsParentsAndTies) {
+  Harness h;
+  engine::RegisterRenderComponents();  // a camera copied as Instantiate copies it
+  Camera* first = MakeCamera(h, {}, {}, false);
+  first->depth = 2;
+  Camera* copy = h.Scene().Instantiate(first->GetObject())->GetComponent<Camera>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Camera::Main(), first) << "equal depths: the earlier in the scene";
+  copy->depth = 1;
+  EXPECT_EQ(Camera::Main(), copy) << "the lower depth";
+  engine::SceneObject* parent = h.Scene().CreateObject("Parent");
+  copy->GetTransform().SetParent(&parent->GetTransform());
+  parent->SetActive(false);
+  EXPECT_EQ(Camera::Main(), first) << "under a parent switched off";
+  parent->SetActive(true);
+  EXPECT_EQ(Camera::Main(), copy);
+  copy->GetObject().SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(), first) << "no longer tagged";
+  copy->GetObject().SetTag("MainCamera");
+  h.Scene().Destroy(copy);
+  EXPECT_EQ(Camera::Main(), first) << "being destroyed";
+  h.Frames(1);
+  EXPECT_EQ(Camera::Main(), first);
+  h.Scene().Destroy(&first->GetObject());
+  h.Frames(1);
+  EXPECT_EQ(Camera::Main(), nullptr);
+  // A camera outside the scene (a template) is never the main one.
+  engine::SceneObject loose("Loose");
+  loose.SetTag("MainCamera");
+  loose.AddComponent<Camera>();
   EXPECT_EQ(Camera::Main(), nullptr);
 }
 

@@ -151,6 +151,80 @@ TEST_F(WindowShot, OverlayDrawsOverTheSceneInOrderAndClips) {
   EXPECT_FALSE(Near(shot->GetPixel(300, 350), Color(1, 1, 0)));  // clipped away
 }
 
+TEST_F(WindowShot, ClosedMeshesShowTheirLitNearSideAlsoInAMirror) {
+  engine::SceneObject* cam = h.Scene().Find("Main Camera");
+  for (engine::SceneObject* r : h.Scene().Roots())
+    if (r != cam) r->SetActive(false);
+  // Back faces of closed meshes are not drawn: a wrong winding would show the far side,
+  // lit from behind (0.45 of the colour) instead of the near side facing the light.
+  struct Case {
+    const char* mesh;
+    engine::Vec3 scale;
+  };
+  const Case cases[] = {{"Sphere", {1.2f, 1.2f, 1.2f}}, {"Sphere", {-1.2f, 1.2f, 1.2f}}, {"Cube", {1, 1, 1}},
+                        {"Cube", {1, -1, 1}}};
+  std::vector<engine::SceneObject*> shapes;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    engine::SceneObject* o = h.Scene().CreateObject(cases[i].mesh);
+    o->GetTransform().SetPosition({-2.4f + 1.6f * static_cast<float>(i), 0, 0});
+    o->GetTransform().SetLocalScale(cases[i].scale);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->meshName = cases[i].mesh;
+    r->GetMaterial()->color = Color(1, 1, 1);
+    shapes.push_back(o);
+  }
+  h.Frames(2);
+  auto shot = window->CaptureScreen();
+  ASSERT_TRUE(shot);
+  const float facing = 0.45f + 0.55f * 0.7035f;  // a face towards the camera, the light's share
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    Color c = At(*shot, engine::Camera::Main()->WorldToScreenPoint(shapes[i]->GetTransform().GetPosition()));
+    EXPECT_NEAR(c.r, facing, 0.06f) << cases[i].mesh << " " << i << " " << Describe(c);
+  }
+}
+
+TEST_F(WindowShot, AnOpaqueQuadOverTheWholeScreenHidesTheSceneWhichIsThenNotDrawn) {
+  h.Frames(1);
+  h.Scene().Find("Capture Camera")->SetActive(false);  // only the screen's camera is left
+  engine::Vec3 cube = ScreenOf("RedCube");
+  auto picture = [](bool hole) {
+    auto t = std::make_shared<engine::Texture>(2, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) t->SetPixel(x, y, Color(0, 0, 1, hole && x == 1 && y == 1 ? 0.0f : 1.0f));
+    return t;
+  };
+  const engine::Vec2 all{540, 1124};
+  struct Case {
+    const char* what;
+    engine::OverlayQuad cover;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"flat, opaque", {.min = {0, 0}, .max = all, .color = Color(0, 0, 1)}, true},
+      {"opaque picture", {.min = {-5, -5}, .max = all, .color = Color(1, 1, 1), .texture = picture(false)}, true},
+      {"see-through colour", {.min = {0, 0}, .max = all, .color = Color(0, 0, 1, 0.5f)}, false},
+      {"picture with a hole", {.min = {0, 0}, .max = all, .color = Color(1, 1, 1), .texture = picture(true)}, false},
+      {"a pixel short", {.min = {0, 0}, .max = {539, 1124}, .color = Color(0, 0, 1)}, false},
+      {"clipped", {.min = {0, 0}, .max = all, .color = Color(0, 0, 1), .clip = engine::ClipRect{{0, 0}, all}}, false},
+  };
+  for (const Case& c : cases) {
+    engine::Overlay::Submit(c.cover);
+    engine::Overlay::Submit({.min = {10, 10}, .max = {20, 20}, .color = Color(0, 1, 0)});  // after it: drawn
+    auto shot = window->CaptureScreen();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(shot->GetPixel(15, 15), Color(0, 1, 0))) << c.what;
+    // The scene's meshes take at least two calls; the overlay here one or two.
+    int draws = window->LastFrameTimes().drawCalls;
+    if (c.hides) {
+      EXPECT_TRUE(Near(At(*shot, cube), Color(0, 0, 1))) << c.what << " " << Describe(At(*shot, cube));
+      EXPECT_LE(draws, 2) << c.what;
+    } else {
+      EXPECT_GT(draws, 3) << c.what;
+    }
+    h.Frames(1);  // a new frame starts a new overlay list
+  }
+}
+
 TEST_F(WindowShot, CameraDrawsIntoItsRenderTargetAndCaptureReadsIt) {
   h.Frames(2);
   engine::Camera* capture = h.Scene().Find("Capture Camera")->GetComponent<engine::Camera>();
