@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -11,6 +12,8 @@
 #include "game/play/balloon.h"
 #include "game/play/balloon_handler.h"
 #include "game/play/balloons_one_level.h"
+#include "game/play/saw_ctl_handler.h"
+#include "game/play/saw_tooth.h"
 #include "game/ui/panel_main.h"
 #include "game/ui/ui_manager.h"
 
@@ -39,10 +42,13 @@ void SwitchAllOn(engine::Transform& t) {
   for (engine::Transform* c : t.Children()) SwitchAllOn(*c);
 }
 
-void CollectCovers(const engine::Transform& t, const engine::Camera& cam, PlayView& view) {
+using Covers = std::vector<std::pair<std::string, WorldBox>>;
+
+void CollectCovers(const engine::Transform& t, const engine::Camera& cam, Covers& covers) {
+  if (!t.GetObject().ActiveInHierarchy()) return;
   WorldBox b;
-  if (t.GetObject().GetComponent<engine::Graphic>() && PlaneBoxOf(t, cam, b)) view.covers.emplace_back(t.GetObject().GetName(), b);
-  for (const engine::Transform* c : t.Children()) CollectCovers(*c, cam, view);
+  if (t.GetObject().GetComponent<engine::Graphic>() && PlaneBoxOf(t, cam, b)) covers.emplace_back(t.GetObject().GetName(), b);
+  for (const engine::Transform* c : t.Children()) CollectCovers(*c, cam, covers);
 }
 
 // The host's ad banner is no panel of ours: it spans the screen's foot, under the next button
@@ -50,7 +56,9 @@ void CollectCovers(const engine::Transform& t, const engine::Camera& cam, PlayVi
 void AddBannerBand(PlayView& view) {
   for (const auto& [name, box] : view.covers)
     if (name == "BtnGo") {
-      view.covers.emplace_back("ad banner", WorldBox{view.edges.min, {view.edges.max.x, box.min.y}});
+      WorldBox band{view.edges.min, {view.edges.max.x, box.min.y}};
+      view.covers.emplace_back("ad banner", band);
+      view.restCovers.emplace_back("ad banner", band);
       return;
     }
 }
@@ -59,15 +67,19 @@ bool CircleMeetsBox(Vec2 c, float radius, const WorldBox& b) {
   Vec2 nearest(std::clamp(c.x, b.min.x, b.max.x), std::clamp(c.y, b.min.y, b.max.y));
   return (nearest - c).Magnitude() < radius;
 }
-}  // namespace
 
-std::string PlayView::HiddenBy(Vec2 p, float radius) const {
+
+std::string HiddenOn(const WorldBox& edges, const Covers& covers, Vec2 p, float radius) {
   if (p.x - radius < edges.min.x || p.y - radius < edges.min.y || p.x + radius > edges.max.x || p.y + radius > edges.max.y)
     return "off screen";
   for (const auto& [name, box] : covers)
     if (CircleMeetsBox(p, radius, box)) return name;
   return {};
 }
+}  // namespace
+
+std::string PlayView::HiddenBy(Vec2 p, float radius) const { return HiddenOn(edges, covers, p, radius); }
+std::string PlayView::SawHiddenBy(Vec2 p, float radius) const { return HiddenOn(edges, restCovers, p, radius); }
 
 bool SeenOnAll(const std::vector<PlayView>& views, Vec2 p, float radius) {
   return std::all_of(views.begin(), views.end(), [&](const PlayView& v) { return v.HiddenBy(p, radius).empty(); });
@@ -81,13 +93,19 @@ std::vector<PlayView> PlayViews(LevelRunner& runner, int mapIndex, const std::ve
     engine::Screen::SetSize(screen.width, screen.height);
     hub.SetLevel(mapIndex);
     auto panel = ui.ShowPanel<proQuillo::PanelMain>(proQuillo::panelLevel::Normal);
-    if (panel && panel->m_panel) SwitchAllOn(*panel->m_panel);
-    runner.Frames(2);  // lay the panel out
+    runner.Frames(2);  // lay the panel out as a level opens
     engine::Camera* cam = engine::Camera::Main();
     if (!cam) continue;
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
-    PlayView view{screen, {ToPlane(*cam, {0, 0}), ToPlane(*cam, {w, h})}, {}};
-    if (panel && panel->m_panel) CollectCovers(*panel->m_panel, *cam, view);
+    PlayView view{screen, {ToPlane(*cam, {0, 0}), ToPlane(*cam, {w, h})}, {}, {}};
+    if (!panel || !panel->m_panel) {
+      views.push_back(std::move(view));
+      continue;
+    }
+    CollectCovers(*panel->m_panel, *cam, view.restCovers);
+    SwitchAllOn(*panel->m_panel);
+    runner.Frames(2);
+    CollectCovers(*panel->m_panel, *cam, view.covers);
     AddBannerBand(view);
     views.push_back(std::move(view));
   }
@@ -120,6 +138,50 @@ std::string FormatHidden(const std::vector<HiddenBalloon>& hidden) {
   for (const HiddenBalloon& h : hidden)
     out += "  balloon " + std::to_string(h.balloon) + " at " + std::to_string(h.screen.width) + "x" +
            std::to_string(h.screen.height) + ": " + h.under + "\n";
+  return out;
+}
+
+std::vector<HiddenSawSpot> HiddenSawSpots(const std::vector<PlayView>& views, Vec2 rest, float radius) {
+  // The longest pulls a player can make downwards: straight down first, then every 15 degrees
+  // out to straight left and straight right.
+  std::vector<Vec2> pulls;
+  for (int degrees : {270, 255, 285, 240, 300, 225, 315, 210, 330, 195, 345, 180, 360}) {
+    const float a = static_cast<float>(degrees) * 3.14159265f / 180;
+    pulls.push_back(Vec2(std::cos(a), std::sin(a)) * proQuillo::SawTooth::m_floMaxDistance);
+  }
+  std::vector<HiddenSawSpot> hidden;
+  for (const PlayView& view : views) {
+    if (std::string under = view.SawHiddenBy(rest, radius); !under.empty()) hidden.push_back({{0, 0}, view.screen, under});
+    for (Vec2 pull : pulls)
+      if (std::string under = view.SawHiddenBy(rest + pull, radius); !under.empty()) {
+        hidden.push_back({pull, view.screen, under});
+        break;
+      }
+  }
+  return hidden;
+}
+
+std::vector<HiddenSawSpot> HiddenSaw(LevelRunner& runner, int mapIndex, const std::vector<ScreenSize>& screens) {
+  std::vector<PlayView> views = PlayViews(runner, mapIndex, screens);
+  const proQuillo::MainManager& hub = proQuillo::MainManager::Instance();
+  const proQuillo::SawTooth* saw = hub.SC ? hub.SC->m_sawTooth.get() : nullptr;
+  if (!saw || !saw->m_tranJuZi) return {};
+  // The blade is drawn a disk of diameter 1 at the blade's scale; its teeth reach past the collider.
+  const Vec3 blade = saw->m_tranJuZi->GetLossyScale();
+  return HiddenSawSpots(views, saw->m_vecInitPos.xy(), 0.5f * std::max(blade.x, blade.y));
+}
+
+std::string FormatHidden(const std::vector<HiddenSawSpot>& hidden) {
+  std::string out;
+  char pull[48];
+  for (const HiddenSawSpot& h : hidden) {
+    if (h.pull.x == 0 && h.pull.y == 0)
+      std::snprintf(pull, sizeof pull, "at rest");
+    else
+      std::snprintf(pull, sizeof pull, "pulled (%+.2f, %+.2f)", h.pull.x, h.pull.y);
+    out += std::string("  saw ") + pull + " at " + std::to_string(h.screen.width) + "x" + std::to_string(h.screen.height) +
+           ": " + h.under + "\n";
+  }
   return out;
 }
 

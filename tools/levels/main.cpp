@@ -3,7 +3,8 @@
 //                             that win one and three stars against the difficulty curve; exit 1
 //                             when a map has no three-star throw that holds for 5 of 5 seeds, a
 //                             throw that leaves the saw stuck, a balloon a player cannot see
-//                             (off screen or under the in-level panel), or misses the curve
+//                             (off screen or under the in-level panel), a saw a player cannot
+//                             see or grab at rest or pulled down, or misses the curve
 //   --check --designed-only   replay only each map's designed throw (fast; no curve)
 //   --play MAP --pull X,Y [--long-press T] [--seed S]
 //                             replay one throw and print the star level and the pops
@@ -139,14 +140,16 @@ int main(int argc, char** argv) {
     }
     MapCheck c = CheckMap(runner, map - 1, designed, options, layout);
     std::vector<HiddenBalloon> hidden = HiddenBalloons(runner, map - 1);
+    std::vector<HiddenSawSpot> hiddenSaw = HiddenSaw(runner, map - 1);
     std::vector<std::string> curve = designedOnly ? std::vector<std::string>{} : CurveFaults(c.Shares());
     std::string curveText;
     for (const std::string& f : curve) curveText += "\n  CURVE: " + f;
-    std::printf("%s%s%s\n%s", FormatCheck(c).c_str(), hidden.empty() ? "" : "  HIDDEN BALLOONS", curveText.c_str(),
-                FormatHidden(hidden).c_str());
+    std::printf("%s%s%s%s\n%s%s", FormatCheck(c).c_str(), hidden.empty() ? "" : "  HIDDEN BALLOONS",
+                hiddenSaw.empty() ? "" : "  HIDDEN SAW", curveText.c_str(), FormatHidden(hidden).c_str(),
+                FormatHidden(hiddenSaw).c_str());
     std::fflush(stdout);
     shares.push_back(c.Shares());
-    if (!c.Passes() || !hidden.empty() || !curve.empty()) ++failed;
+    if (!c.Passes() || !hidden.empty() || !hiddenSaw.empty() || !curve.empty()) ++failed;
   }
   const int maps = lastMap - firstMap + 1;
   std::string low = designedOnly ? "" : LowShareFault(shares);

@@ -146,6 +146,57 @@ TEST_F(LevelRunnerTest, EveryScreenShowsTheReferencePlayAreaAndTheViewsNameWhatH
   EXPECT_FALSE(SeenOnAll(views, {ref.edges.max.x - 0.1f, 0}));
 }
 
+// The saw is checked at rest and pulled as far down as a pull goes, against the panel as it
+// stands while the saw waits: the banner band, but not the next button (shown only after a star).
+TEST_F(LevelRunnerTest, TheSawViewCheckNamesWhatHidesTheSawAtRestOrPulled) {
+  std::vector<PlayView> views = PlayViews(*runner, 0);
+  ASSERT_EQ(views.size(), kCheckedScreens.size());
+  const PlayView& ref = views[0];
+  auto has = [](const auto& covers, const std::string& name) {
+    return std::any_of(covers.begin(), covers.end(), [&](const auto& c) { return c.first == name; });
+  };
+  EXPECT_TRUE(has(ref.covers, "BtnGo"));
+  EXPECT_FALSE(has(ref.restCovers, "BtnGo"));
+  float bannerTop = 0;
+  for (const auto& [name, box] : ref.restCovers)
+    if (name == "ad banner") bannerTop = box.max.y;
+  ASSERT_LT(bannerTop, ref.edges.min.y + 2) << "no ad banner at the foot of the screen";
+  const float r = 0.17f, midX = (ref.edges.min.x + ref.edges.max.x) / 2;
+  struct Row {
+    const char* name;
+    engine::Vec2 rest;
+    const char* restUnder;  // on the reference screen; "" when seen
+    const char* pullUnder;
+    engine::Vec2 pull;
+  } rows[] = {
+      {"mid-screen", {midX, 0}, "", "", {}},
+      {"clear by a hair", {midX, bannerTop + 0.5f + r + 0.02f}, "", "", {}},
+      {"pulled down under the banner", {midX, bannerTop + r + 0.1f}, "", "ad banner", {0, -0.5f}},
+      {"half under the banner", {midX, bannerTop}, "ad banner", "ad banner", {0, -0.5f}},
+      {"pulled left off screen", {ref.edges.min.x + r + 0.49f, 0}, "", "off screen", {-0.5f, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<HiddenSawSpot> spots = HiddenSawSpots({ref}, row.rest, r);
+    std::vector<HiddenSawSpot> want;
+    if (*row.restUnder) want.push_back({{0, 0}, ref.screen, row.restUnder});
+    if (*row.pullUnder) want.push_back({row.pull, ref.screen, row.pullUnder});
+    ASSERT_EQ(spots.size(), want.size()) << FormatHidden(spots);
+    for (size_t i = 0; i < spots.size(); ++i) {
+      EXPECT_EQ(spots[i].under, want[i].under);
+      EXPECT_LT((spots[i].pull - want[i].pull).Magnitude(), 1e-4f) << FormatHidden(spots);
+    }
+  }
+  // Map1's saw is seen and grabbed on every screen; half under the banner it is not, on any.
+  EXPECT_TRUE(HiddenSaw(*runner, 0).empty()) << FormatHidden(HiddenSaw(*runner, 0));
+  for (const PlayView& v : views) {
+    float top = 0;
+    for (const auto& [name, box] : v.restCovers)
+      if (name == "ad banner") top = box.max.y;
+    EXPECT_FALSE(HiddenSawSpots({v}, {midX, top}, r).empty()) << v.screen.width << "x" << v.screen.height;
+  }
+}
+
 // Contrast of two opaque colours as style guides count it (1 to 21).
 float Contrast(engine::Color a, engine::Color b) {
   auto luminance = [](engine::Color c) {
