@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots with the real game in a real window (under Xvfb when there
 # is no display): the title screen, the lobby, a level in flight, the success panel and the
-# skin store.
+# skin store; then every screen in English and in Chinese.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=build/quillo
@@ -21,19 +21,25 @@ shot() {  # shot NAME ARGS...: a fresh data folder each time, so every picture s
 shot title --update ask --frames 40
 shot lobby --update download --frames 240
 shot level --autoplay 1 --frames 255
-shot success --autoplay 1 --frames 510
+shot success --autoplay 1 --frames 560
 shot store --show PanelStore --frames 30
-# Every screen in English, as a first run on an English system shows it, and in Chinese the
-# screens this work changed: the settings panel (its language button), the lobby and the
-# rankings panel (their colours).
-mkdir -p docs/en docs/zh
-export LANGUAGE=en
-shot en/title --update ask --frames 40
-shot en/loading --update download --frames 60
-shot en/lobby --update download --frames 240
-shot en/level --autoplay 1 --frames 255
-shot en/success --autoplay 1 --frames 510
-for panel in PanelFaild PanelStore PanelSetting PanelRank PanelGuidance PanelGuidance1; do shot "en/$panel" --show "$panel" --frames 40; done
-export LANGUAGE=zh
-shot zh/lobby --update download --frames 240
-for panel in PanelSetting PanelRank; do shot "zh/$panel" --show "$panel" --frames 40; done
+# Every screen in each language, as a first run on a system in that language shows it:
+# docs/en/ and docs/zh/ hold the same pictures.
+for language in en zh; do
+  mkdir -p "docs/$language"
+  export LANGUAGE=$language
+  shot "$language/title" --update ask --frames 40
+  # The update stage's screens as the answer passes them: start, the offer, the progress.
+  # The offer shows for a few frames only and the fetches run in real time: look at these
+  # three and take one again when it caught its neighbour.
+  shot "$language/update-start" --update download --frames 16
+  shot "$language/update-offer" --update download --frames 24
+  shot "$language/update-progress" --update download --frames 26
+  shot "$language/loading" --update download --frames 60
+  shot "$language/lobby" --update download --frames 240
+  shot "$language/level" --autoplay 1 --frames 255
+  shot "$language/success" --autoplay 1 --frames 560
+  for panel in PanelFaild PanelStore PanelSetting PanelRank PanelGuidance PanelGuidance1; do
+    shot "$language/$panel" --show "$panel" --frames 40
+  done
+done

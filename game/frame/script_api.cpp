@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/locale/locale.h"
 #include "engine/script/script.h"
 #include "game/data/data_manager.h"
 #include "game/data/game_events.h"
@@ -171,6 +172,12 @@ void InstallScriptApi(engine::LuaEnv& env, engine::Component& host) {
     engine::Vec3 at = Position(args, 1, call);
     auto seconds = static_cast<float>(OptionalNumber(args, 4, call, kTextEffectSeconds));
     out.emplace_back(ShowScriptTextEffect(text, at, seconds) != nullptr);
+  });
+  // A text put together from a pattern of the string table: "{0}连击！" -> "Combo x5!".
+  env.SetFunction("Quillo.Format", [](const LuaValues& args, LuaValues& out) {
+    std::vector<std::string> values;
+    for (std::size_t i = 1; i < args.size(); ++i) values.push_back(engine::LuaToString(args[i]));
+    out.emplace_back(engine::Locale::Get().Format(Text(args, 0, "Quillo.Format"), values));
   });
   env.SetFunction("Quillo.After", [bridge](const LuaValues& args, LuaValues& out) {
     auto seconds = static_cast<float>(Number(args, 0, "Quillo.After"));

@@ -16,7 +16,8 @@ namespace {
 constexpr float kRise = 160;                   // reference units the text climbs
 constexpr engine::Vec2 kSize{1000, 200};       // the label's rectangle
 constexpr int kFontSize = 80;
-const engine::Color kColor{1.0f, 0.86f, 0.2f, 1};  // warm yellow, readable on every sky colour
+// Deep rose: at least 4.5:1 on every level sky (the pale yellow it was read 1.3:1).
+const engine::Color kColor = engine::Color::FromBytes(0xA3, 0x12, 0x3A);
 
 }  // namespace
 

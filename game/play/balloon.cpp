@@ -3,6 +3,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/game_events.h"
 #include "game/play/play_services.h"
+#include "game/play/pop_feel.h"
 #include "platform/host/tuvo_game.h"
 #include "game/play/star_level.h"
 
@@ -51,11 +52,12 @@ void Balloon::OnTriggerEnter(engine::Collider& other) {
   if (data.GetTogShake()) AndroidInvoke::TuvoGame::Shock(1, 10);
   SetBSelfActive(false);
   GameEvents::Instance().BalloonPopped(m_col ? m_col->GetTransform().GetPosition() : GetTransform().GetPosition());
+  engine::SceneObject* effects = EffectsGroup(GetScene());
+  if (m_meshRender) PopSquash::Show(*m_meshRender, effects ? &effects->GetTransform() : nullptr);
+  SawPictureHold::HoldBlade(other.GetTransform());
 
   std::vector<std::string> skin = StarLevelInfo::GetSkin(data.GetSelectID());
   if (skin.size() < 2) return;  // a skin id without an entry pops without an effect
-  engine::Scene* scene = GetScene();
-  engine::SceneObject* effects = EffectsGroup(scene);
   engine::Vec3 at = m_col ? m_col->GetTransform().GetPosition() : GetTransform().GetPosition();
   engine::SceneObject* fx =
       tools.ShowEffect(skin[1], at, engine::Vec3::Zero(), 0, effects ? &effects->GetTransform() : nullptr);

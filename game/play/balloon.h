@@ -1,7 +1,7 @@
 #pragma once
 // Balloon: the component each balloon mesh object carries at run time. The saw's touch pops
-// it (its parent, the balloon as a whole, is hidden) with a sound, a vibration and the pop
-// effect of the selected skin.
+// it (its parent, the balloon as a whole, is hidden at once) with a sound, a vibration, the pop
+// effect of the selected skin, a squash of its body and a hit pause of the blade's picture.
 #include <string>
 
 #include "engine/core/component.h"

@@ -11,6 +11,7 @@
 #include "game/play/math_handle.h"
 #include "game/play/play_hub.h"
 #include "game/play/play_services.h"
+#include "game/play/saw_blade_mesh.h"
 #include "platform/host/tuvo_game.h"
 
 namespace proQuillo {
@@ -34,7 +35,7 @@ engine::Transform* ChildNamed(engine::Transform& t, const char* name) {
 }  // namespace
 
 SawTooth::SawTooth(engine::SceneObject* obj, Vec3 initPos) {
-  m_colNormal = engine::Color(0.2156863f, 0.1882353f, 0.1905766f, 1);
+  m_colNormal = engine::Color(0.933f, 0.945f, 0.965f, 1);  // steel: the metal picture shows as drawn
   m_colSelect = engine::Color(0.78f, 0.04f, 0.147f, 1);
   if (!obj) {
     engine::Log::Info("------>can not be null !!!");
@@ -46,8 +47,10 @@ SawTooth::SawTooth(engine::SceneObject* obj, Vec3 initPos) {
   m_rig = obj->GetComponent<engine::Rigidbody>();
   m_monBe = obj->AddComponent<SawToothBeHav>();
   if (m_tranJuZi)
-    if (auto* mesh = m_tranJuZi->GetObject().GetComponentInChildren<engine::MeshRenderer>(true))
+    if (auto* mesh = m_tranJuZi->GetObject().GetComponentInChildren<engine::MeshRenderer>(true)) {
+      mesh->SetMesh(SawBladeMesh());  // the rounded steel blade in place of the plain toothed disk
       m_matSawTooth = mesh->GetMaterial();
+    }
   if (engine::Transform* trail = ChildNamed(*m_tran, "Trail")) m_objTrail = &trail->GetObject();
   if (m_rig) m_rig->SetUseGravity(false);
   m_curState = SawToothState::Init;

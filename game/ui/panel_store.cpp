@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "game/data/data_manager.h"
 #include "game/play/tools_manager.h"
+#include "game/ui/confetti_burst.h"
 #include "game/ui/panel_enter.h"
 #include "game/ui/panel_widgets.h"
 #include "game/ui/ui_manager.h"
@@ -154,11 +155,12 @@ void PanelStore::EndLuckDraw() {
 }
 
 void PanelStore::CelebrateUnlock(ItemSkin& won) {
-  // The new skin is put on at once, and its card jumps to say so.
+  // The new skin is put on at once, its card jumps and confetti bursts over it.
   OnValueChange(won.GetID());
   if (engine::Transform* card = won.m_tran.Get()) {
     card->SetLocalScale(engine::Vec3(1.25f, 1.25f, 1.25f));
     engine::Tweens::Scale(*card, 1.0f, 0.5f).SetLink(&card->GetObject());
+    if (m_panel) ConfettiBurst::Over(*card, *m_panel);
   }
 }
 

@@ -1,14 +1,19 @@
 // The level runner on the real game: a throw replays the same whatever was played before, a
 // long press drops the saw, the check can fail, and the view check sees what the panels cover.
-// On the same running game: every panel's text reads against what it is drawn on.
+// On the same running game: every panel's text and the script's text effects read against
+// what they are drawn on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/locale/locale.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/frame/main_manager.h"
+#include "game/frame/main_mono.h"
+#include "game/frame/script_text_effect.h"
 #include "game/ui/panel_by_name.h"
 #include "game/ui/ui_manager.h"
 #include "tools/levels/level_check.h"
@@ -208,41 +213,89 @@ engine::Color Over(engine::Color top, engine::Color under) {
   return c;
 }
 
-// Walks a panel in drawing order: each text against the images drawn before it under its
-// centre, laid one over the other on each of the level skies.
+// Whether an image covers a screen point: its rectangle, less the cut-off corners of a rounded
+// one (as the engine slices it: corners a quarter round of the shorter half side, at most 48
+// canvas units) and all outside the ellipse of a circle.
+bool Covers(const engine::Image& img, const engine::UiRect& r, engine::Vec2 p) {
+  if (!r.Contains(p)) return false;
+  const engine::RectTransform* rt = img.GetRectTransform();
+  const float canvasWidth = rt ? rt->GetRect().size.x : 0;
+  const float toScreen = canvasWidth > 0 ? r.size.x / canvasWidth : 1;
+  engine::Vec2 half = r.size * 0.5f, d = p - r.Center();
+  if (img.shape == "circle") return (d.x * d.x) / (half.x * half.x) + (d.y * d.y) / (half.y * half.y) <= 1;
+  if (img.shape != "rounded") return true;
+  const float corner = std::min({half.x, half.y, 48 * toScreen});
+  engine::Vec2 in(std::max(0.0f, std::fabs(d.x) - (half.x - corner)), std::max(0.0f, std::fabs(d.y) - (half.y - corner)));
+  return in.Magnitude() <= corner;
+}
+
+// The box a label's letters take on the screen (its rectangle when nothing is measured):
+// the laid-out lines, placed in the rectangle by the label's alignment.
+engine::UiRect InkBox(const engine::Text& text, const engine::UiRect& screen) {
+  engine::Font* font = engine::Font::Default();
+  const engine::RectTransform* rt = text.GetRectTransform();
+  if (!font || !rt || rt->GetRect().size.x <= 0) return screen;
+  const engine::UiRect local = rt->GetRect();
+  const engine::TextLines laid = engine::BreakLines(*font, text.GetShownText(), text.fontSize, local.size.x, text.wrap);
+  float widest = 0;
+  for (const auto& line : laid.lines) widest = std::max(widest, line.width);
+  const float k = screen.size.x / local.size.x;
+  engine::Vec2 ink(std::min(widest * k, screen.size.x),
+                   std::min(static_cast<float>(laid.lines.size()) * static_cast<float>(text.fontSize) * k, screen.size.y));
+  const int a = static_cast<int>(text.alignment), column = a % 3, row = a / 3;
+  engine::Vec2 at(screen.min.x + (screen.size.x - ink.x) * 0.5f * static_cast<float>(column),
+                  screen.min.y + (screen.size.y - ink.y) * 0.5f * static_cast<float>(2 - row));
+  return {at, ink};
+}
+
+// Walks a panel in drawing order: each text against the images drawn before it, laid one over
+// the other on each of the level skies, at the centre and the corners of its letters (a label
+// hanging off its pill is partly on the sky).
 struct TextCheck {
   std::vector<engine::Color> skies;
-  std::vector<std::pair<engine::UiRect, engine::Color>> drawn;
+  std::vector<std::pair<engine::UiRect, const engine::Image*>> drawn;
   std::vector<std::string> faults;
 
   void Walk(const engine::Transform& t, const std::string& where) {
     if (!t.GetObject().ActiveInHierarchy()) return;
     engine::UiRect r;
     bool placed = engine::ScreenRectOf(t, r);
-    if (const auto* img = t.GetObject().GetComponent<engine::Image>(); img && placed) drawn.emplace_back(r, img->color);
+    if (const auto* img = t.GetObject().GetComponent<engine::Image>(); img && placed) drawn.emplace_back(r, img);
     if (const auto* text = t.GetObject().GetComponent<engine::Text>(); text && placed && text->color.a > 0.5f &&
-                                                                        !text->GetText().empty()) {
+                                                                        !text->GetText().empty())
+      Check(*text, r, where + "/" + t.GetObject().GetName());
+    for (const engine::Transform* c : t.Children()) Walk(*c, where + "/" + t.GetObject().GetName());
+  }
+
+  void Check(const engine::Text& text, const engine::UiRect& r, const std::string& where) {
+    const engine::UiRect ink = InkBox(text, r);
+    const engine::Vec2 inset = ink.size * 0.15f;  // letters do not fill their box's corners
+    const engine::Vec2 lo = ink.min + inset, hi = ink.Max() - inset;
+    for (engine::Vec2 at : {ink.Center(), lo, hi, engine::Vec2(lo.x, hi.y), engine::Vec2(hi.x, lo.y)})
       for (engine::Color sky : skies) {
         engine::Color under = sky;
-        for (const auto& [rect, colour] : drawn)
-          if (rect.Contains(r.Center())) under = Over(colour, under);
-        if (float c = Contrast(Over(text->color, under), under); c < 4.5f) {
-          faults.push_back(where + "/" + t.GetObject().GetName() + " \"" + text->GetText() + "\" " + std::to_string(c).substr(0, 4) + ":1");
-          break;
+        for (const auto& [rect, img] : drawn)
+          if (Covers(*img, rect, at)) under = Over(img->color, under);
+        if (float c = Contrast(Over(text.color, under), under); c < 4.5f) {
+          faults.push_back(where + " \"" + text.GetShownText() + "\" " + std::to_string(c).substr(0, 4) + ":1");
+          return;
         }
       }
-    }
-    for (const engine::Transform* c : t.Children()) Walk(*c, where + "/" + t.GetObject().GetName());
   }
 };
 
-TEST_F(LevelRunnerTest, EveryPanelTextReadsAtLeastFourAndAHalfToOneOnWhatItIsDrawnOn) {
-  TextCheck check;
+std::vector<engine::Color> LevelSkies() {
+  std::vector<engine::Color> skies;
   for (const char* hex : {"#BFE6F5", "#F9D7C4", "#D7F2C8", "#E4D6F7", "#FFF1B8", "#C9E9E4"}) {  // the level skies
     engine::Color c;
-    ASSERT_TRUE(engine::Color::FromHex(hex, c)) << hex;
-    check.skies.push_back(c);
+    EXPECT_TRUE(engine::Color::FromHex(hex, c)) << hex;
+    skies.push_back(c);
   }
+  return skies;
+}
+
+TEST_F(LevelRunnerTest, EveryPanelTextReadsAtLeastFourAndAHalfToOneOnWhatItIsDrawnOn) {
+  TextCheck check{LevelSkies()};
   for (const std::string& name : proQuillo::PanelNames()) {
     ASSERT_TRUE(proQuillo::ShowPanelByName(name)) << name;
     runner->Frames(3);
@@ -256,6 +309,24 @@ TEST_F(LevelRunnerTest, EveryPanelTextReadsAtLeastFourAndAHalfToOneOnWhatItIsDra
   engine::Color yellow;
   ASSERT_TRUE(engine::Color::FromHex("#FFB627", yellow));
   EXPECT_LT(Contrast(engine::Color(1, 1, 1), yellow), 2.0f);
+}
+
+// The shipped script's text effects float over the play area: on every sky, in both languages.
+TEST_F(LevelRunnerTest, TheScriptsTextEffectsReadOnEverySkyInEveryLanguage) {
+  proQuillo::MainMono* com = proQuillo::MainManager::Instance().Com;
+  ASSERT_TRUE(com && com->m_tranCanvas);
+  engine::Transform* tips = com->m_tranCanvas->Find("Tips");
+  ASSERT_NE(tips, nullptr);
+  for (const char* language : {"zh", "en"}) {
+    ASSERT_TRUE(engine::Locale::Get().SetLanguage(language));
+    for (const std::string& text : {std::string("连击！"), engine::Locale::Get().Format("{0}连击！", {"12"}), std::string("完美！")})
+      ASSERT_NE(proQuillo::ShowScriptTextEffect(text, {0, 0, 0}, 1), nullptr);
+    TextCheck check{LevelSkies()};
+    check.Walk(*tips, language);
+    for (const std::string& f : check.faults) ADD_FAILURE() << f;
+    runner->Frames(90);  // they rise, fade and go
+  }
+  engine::Locale::Get().SetLanguage(engine::Locale::kSourceLanguage);
 }
 
 }  // namespace

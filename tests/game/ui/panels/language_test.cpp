@@ -16,16 +16,19 @@
 #include "game/ui/panel_setting.h"
 #include "game/ui/panel_store.h"
 #include "panels_fixture.h"
+#include "text_fit.h"
 #include "texts_in_code.h"
 
 namespace proQuillo::paneltest {
 namespace {
 namespace fs = std::filesystem;
+using quillo::test::Misfit;
 
 const fs::path kSource = QUILLO_SOURCE_DIR;
 
 // Where the sources that show texts live: the panels, gameplay, the hub, the update stage's
-// screens and the host bridge (its toasts and the desktop host's stand-in screens).
+// screens, the host bridge (its toasts and the desktop host's stand-in screens) and the
+// shipped scripts (their text effects).
 std::vector<FoundText> CodeTexts() {
   std::vector<FoundText> all;
   for (const char* folder : {"game/ui", "game/play", "game/frame", "platform/host", "hotfix"}) {
@@ -33,6 +36,7 @@ std::vector<FoundText> CodeTexts() {
     for (auto& f : found) f.where = std::string(folder) + "/" + f.where;
     all.insert(all.end(), found.begin(), found.end());
   }
+  for (auto& f : ScriptLiterals(QUILLO_CONTENT_DIR "/ScriptsLua")) all.push_back({f.text, "content/ScriptsLua/" + f.where});
   return all;
 }
 
@@ -77,45 +81,21 @@ TEST(EnglishCatalogue, TheFinderSeesShownTextsAndSkipsLogLinesAndComments) {
                                   "  char q = '\"'; Label(\"English only\");\n"
                                   "  Fetch(url,\n      \"加载出错\");  // (logged) the error line's prefix\n"
                                   "}\n";
+  std::ofstream(dir / "b.lua") << "-- 注释 \"不算\"\n"
+                                  "Quillo.Log(\"日志\", n)\n"
+                                  "Quillo.ShowTextEffect(\"连击！\", x) -- 注释 \"也不算\"\n"
+                                  "local t = '单引\\'号'\n";
   auto found = ShownLiterals(dir);
+  auto scripted = ScriptLiterals(dir);
   fs::remove_all(dir);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].text, "金币不足~");
   EXPECT_EQ(found[0].where, "a.cpp:6");
   EXPECT_EQ(found[1].text, "提示\n第二行");
-}
-
-// Measures a label as the renderer lays it out: at the pixel size it covers on the screen,
-// broken into lines by the engine's line breaker. Empty when it fits.
-std::string Misfit(engine::Text& t, const engine::Canvas& canvas) {
-  const std::string& shown = t.GetShownText();
-  auto* rt = t.GetRectTransform();
-  engine::Font* font = engine::Font::Default();
-  if (shown.empty() || !rt || !font) return "";
-  const engine::Mat4 toCanvas = engine::ToCanvasMatrix(t.GetTransform(), canvas);
-  const float unitsToPixels =
-      (toCanvas.MultiplyPoint3x4({1, 0, 0}) - toCanvas.MultiplyPoint3x4({0, 0, 0})).Magnitude() * canvas.ScaleFactor();
-  const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * unitsToPixels)));
-  const float k = static_cast<float>(pixels) / static_cast<float>(t.fontSize);
-  const engine::UiRect r = rt->GetRect();
-  const float width = r.size.x * k, height = r.size.y * k;
-  const engine::TextLines laid = engine::BreakLines(*font, shown, pixels, width, t.wrap);
-  std::ostringstream why;
-  float widest = 0;
-  for (size_t i = 0; i < laid.lines.size(); ++i) {
-    widest = std::max(widest, laid.lines[i].width);
-    // A wrapped line must end at a space, a line break or a Chinese character, not in a word.
-    const auto& line = laid.lines[i];
-    if (i + 1 < laid.lines.size() && line.end < laid.codepoints.size()) {
-      auto latin = [](uint32_t c) { return c < 0x2E80 && c != ' ' && c != '\n'; };
-      if (line.end > line.begin && latin(laid.codepoints[line.end - 1]) && latin(laid.codepoints[line.end]))
-        why << "a word is broken after line " << i + 1 << "; ";
-    }
-  }
-  const float tall = font->LineHeight(pixels) * t.lineSpacing * static_cast<float>(laid.lines.size());
-  if (widest > width + 1) why << "needs " << widest << " px of width, has " << width << "; ";
-  if (tall > height + 1) why << "needs " << tall << " px of height (" << laid.lines.size() << " lines), has " << height;
-  return why.str();
+  ASSERT_EQ(scripted.size(), 2u);
+  EXPECT_EQ(scripted[0].text, "连击！");
+  EXPECT_EQ(scripted[0].where, "b.lua:3");
+  EXPECT_EQ(scripted[1].text, "单引'号");
 }
 
 struct Screen { int width, height; };

@@ -1,6 +1,10 @@
 // The skin store on its real template: prices, the lottery, the direct last unlock, the tips,
 // the advertisement reward and the selection that reaches storage when the store closes.
+#include <cstdlib>
+
+#include "engine/render/render.h"
 #include "game/play/audio_handle.h"
+#include "game/ui/confetti_burst.h"
 #include "game/ui/panel_enter.h"
 #include "game/ui/panel_store.h"
 #include "panels_fixture.h"
@@ -27,6 +31,28 @@ class StoreTest : public PanelsTest {
     int n = 0;
     for (int i : ToolsManager::Instance().AH->m_listCurIndex) n += i == index;
     return n;
+  }
+  // The three-star confetti bursts over the card, drawn over the whole store on its canvas
+  // (the 3D renderer, under the panel, draws none of it), and is gone once it has fallen.
+  void ExpectConfettiOver(PanelStore& s, int id) {
+    engine::Transform& panel = At(s, "Panel")->GetTransform();
+    ASSERT_FALSE(panel.Children().empty());
+    auto* burst = panel.Children().back()->GetObject().GetComponent<ConfettiBurst>();
+    ASSERT_NE(burst, nullptr) << "the last thing the store draws";
+    h.Frames(6);
+    engine::Vec2 card = panel.InverseTransformPoint(At(s, Slot(id))->GetTransform().GetPosition()).xy();
+    int bits = 0, nearCard = 0;
+    burst->ForEachBit([&](const ConfettiBurst::Bit& b) {
+      ++bits;
+      nearCard += (b.centre - card).Magnitude() < 300;
+      EXPECT_GT(b.size, 8);
+    });
+    EXPECT_GE(bits, 40);
+    EXPECT_GT(nearCard, bits / 2) << "around the won card";
+    for (auto* fx : h.Scene().FindComponents<engine::ParticleEffect>()) EXPECT_FALSE(fx->IsEnabled());
+    h.Seconds(4.5f);
+    EXPECT_EQ(panel.Children().back()->GetObject().GetComponent<ConfettiBurst>(), nullptr);
+    EXPECT_TRUE(h.Scene().FindComponents<engine::ParticleEffect>().empty()) << "the effect went with it";
   }
   int LockedCount(PanelStore& s) {
     int n = 0;
@@ -104,6 +130,7 @@ TEST_F(StoreTest, LotteryHighlightsForTwoSecondsThenUnlocksOneSkinAndRaisesThePr
   EXPECT_TRUE(Selected(*store, won));
   EXPECT_FALSE(Selected(*store, 1));
   EXPECT_GT(At(*store, Slot(won))->GetTransform().GetLocalScale().x, 1.01f);
+  ExpectConfettiOver(*store, won);
   h.Seconds(0.7f);  // the balance counts down to what is left
   EXPECT_NEAR(At(*store, Slot(won))->GetTransform().GetLocalScale().x, 1.0f, 1e-4f);
   EXPECT_EQ(TextAt(*store, "Panel/Head/Coin/Text"), "100");
@@ -150,6 +177,7 @@ TEST_F(StoreTest, LastLockedSkinUnlocksAtOnceThenTheStoreSaysAllAreUnlocked) {
   Tap(*store, "Panel/Btn500");
   EXPECT_FALSE(Locked(*store, 9));
   EXPECT_TRUE(Selected(*store, 9)) << "the last skin is put on as well";
+  ExpectConfettiOver(*store, 9);
   EXPECT_EQ(Coins(), 9000 - 4000);
   EXPECT_EQ(Price(*store), "4000");  // not raised on this path
   EXPECT_EQ(SoundsPlayed(3), 0);
@@ -159,6 +187,50 @@ TEST_F(StoreTest, LastLockedSkinUnlocksAtOnceThenTheStoreSaysAllAreUnlocked) {
   EXPECT_TRUE(TipShown(*store));
   EXPECT_EQ(TextAt(*store, "Panel/Tip/Text"), "恭喜你，皮肤已全部解锁啦！");
   EXPECT_EQ(Coins(), 5000);
+}
+
+TEST_F(StoreTest, ClosingTheStoreMidBurstTakesTheConfettiAndItsEffectAway) {
+  Data().SetSkinLockState(SkinDataHandle::LockTextToList("111111110"));
+  Data().SetGold(9000);
+  auto store = Open();
+  Tap(*store, "Panel/Btn500");
+  h.Frames(3);
+  ASSERT_EQ(h.Scene().FindComponents<engine::ParticleEffect>().size(), 1u);
+  Tap(*store, "Panel/Head/BtnReturn");
+  h.Frames(2);
+  EXPECT_TRUE(h.Scene().FindComponents<engine::ParticleEffect>().empty());
+  EXPECT_TRUE(h.Scene().FindComponents<ConfettiBurst>().empty());
+}
+
+// In a real window (under Xvfb in test runs) the confetti is seen over the opaque store.
+TEST_F(StoreTest, TheUnlockConfettiIsSeenOverTheStoreInARealWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  auto& window = h.Engine().AddServer<engine::Window>(engine::WindowOptions{.width = 540, .height = 1124, .fitToDisplay = false});
+  ASSERT_TRUE(window.IsOpen());
+  Data().SetSkinLockState(SkinDataHandle::LockTextToList("111111110"));
+  Data().SetGold(9000);
+  auto store = Open();
+  h.Frames(2);
+  engine::Vec2 card;
+  ASSERT_TRUE(engine::ScreenCentreOf(At(*store, Slot(9))->GetTransform(), card));
+  // Paper bits: warm (yellow fading to pink), unlike the store's blue, white and grey-blue
+  // around the card; counted in the sky above and beside it, where the bits fly.
+  auto confetti = [&] {
+    std::string file = (h.DataDir() / "store.png").string();
+    EXPECT_TRUE(window.Screenshot(file));
+    auto shot = engine::Texture::LoadPng(file);
+    int n = 0;
+    for (int y = static_cast<int>(card.y); shot && y < static_cast<int>(card.y) + 110; ++y)
+      for (int x = static_cast<int>(card.x) - 110; x < static_cast<int>(card.x) + 110; ++x) {
+        engine::Color c = shot->GetPixel(x, y);
+        n += c.r > 0.85f && c.r - c.b > 0.3f && c.g > 0.25f;
+      }
+    return n;
+  };
+  const int before = confetti();
+  Tap(*store, "Panel/Btn500");  // the last locked skin unlocks at once
+  h.Frames(12);
+  EXPECT_GT(confetti() - before, 40);
 }
 
 TEST_F(StoreTest, SelectionIsStoredOnClosingAndShownOnReopening) {

@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/text.h"
 
 namespace proQuillo::paneltest {
 namespace fs = std::filesystem;
@@ -53,12 +52,6 @@ std::string Unescape(const std::string& body) {
 }
 
 }  // namespace
-
-bool HasChinese(const std::string& text) {
-  for (uint32_t c : engine::DecodeUtf8(text))
-    if ((c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF)) return true;
-  return false;
-}
 
 std::vector<FoundText> TemplateTexts(const fs::path& root) {
   std::vector<FoundText> out;
@@ -118,6 +111,27 @@ std::vector<FoundText> ShownLiterals(const fs::path& root) {
       if (src.substr(lit.at, lineEnd - lit.at).find("// (logged)") != std::string::npos) continue;
       const auto line = 1 + std::count(src.begin(), src.begin() + static_cast<long>(lit.at), '\n');
       out.push_back({text, fs::relative(e.path(), root).string() + ":" + std::to_string(line)});
+    }
+  }
+  return out;
+}
+
+std::vector<FoundText> ScriptLiterals(const fs::path& root) {
+  static const std::regex literal(R"lit("((?:[^"\\]|\\.)*)"|'((?:[^'\\]|\\.)*)')lit");
+  std::vector<FoundText> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.path().extension() != ".lua") continue;
+    std::istringstream in(ReadFile(e.path()));
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (line.find("Quillo.Log(") != std::string::npos) continue;
+      std::string code;  // the line up to a comment that is not inside a literal
+      for (std::sregex_iterator m(line.begin(), line.end(), literal), end; m != end; ++m) {
+        const std::string before = line.substr(0, static_cast<size_t>(m->position()));
+        if (before.find("--") != std::string::npos) break;
+        const std::string text = Unescape((*m)[1].matched ? (*m)[1].str() : (*m)[2].str());
+        if (HasChinese(text)) out.push_back({text, fs::relative(e.path(), root).string() + ":" + std::to_string(n)});
+      }
     }
   }
   return out;
