@@ -1,6 +1,9 @@
 // bench_level: the game's levels played headless, game logic and physics, no rendering.
-//   realtime_factor=  simulated seconds per wall second over repeated launches on a full map
-//                     (Map21, 47 balloons, walls and a velocity zone) until each level ends
+//   realtime_factor=  simulated seconds per wall second over 40 launches on a full map (Map21,
+//                     a field of balloons between walls, a velocity zone) until each level
+//                     ends; the best of 7 rounds, since one round lasts only about 0.1 s and a
+//                     shared machine's stalls would otherwise decide the figure
+//   realtime_factor_median= the same, the median round
 //   peak_rss_mb=      peak resident memory of this process after one designed launch on
 //                     each of the 28 maps
 //   allocs_per_frame= heap allocations per steady flight frame of those launches: a frame in
@@ -8,12 +11,14 @@
 //                     off (a pop or an effect does; the saw flying on does not), and which did
 //                     not end the level (the third star stops the saw and the hub)
 //   allocs_per_flight_frame= the same over every flight frame, pops, effects and ends included
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "tools/levels/level_layout.h"
@@ -90,17 +95,25 @@ int main() {
   double rss = PeakRssMb();
 
   const Layout& full = layouts[20];
-  const int launches = 40;
+  const int launches = 40, rounds = 7;
   allocations.counting = true;
-  double simStart = runner.SimulatedSeconds();
-  auto start = std::chrono::steady_clock::now();
+  std::vector<double> factors;
+  double simulated = 0, wall = 0;
   int ends = 0;
-  for (int i = 0; i < launches; ++i) ends += runner.Play(full.map - 1, full.launch, 1 + i % 5).end == LevelEnd::ThreeStars;
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  double simulated = runner.SimulatedSeconds() - simStart;
+  for (int round = 0; round < rounds; ++round) {
+    double simStart = runner.SimulatedSeconds();
+    auto start = std::chrono::steady_clock::now();
+    ends = 0;
+    for (int i = 0; i < launches; ++i) ends += runner.Play(full.map - 1, full.launch, 1 + i % 5).end == LevelEnd::ThreeStars;
+    double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double s = runner.SimulatedSeconds() - simStart;
+    if (factors.empty() || s / w > simulated / wall) simulated = s, wall = w;
+    factors.push_back(s / w);
+  }
+  std::sort(factors.begin(), factors.end());
 
   std::printf("launches=%d\nthree_star_launches=%d\nsimulated_seconds=%.2f\nwall_seconds=%.3f\n", launches, ends, simulated, wall);
-  std::printf("realtime_factor=%.0f\npeak_rss_mb=%.1f\n", simulated / wall, rss);
+  std::printf("realtime_factor=%.0f\nrealtime_factor_median=%.0f\npeak_rss_mb=%.1f\n", simulated / wall, factors[rounds / 2], rss);
   std::printf("steady_flight_frames=%ld\nflight_frames=%ld\n", allocations.steadyFrames, allocations.frames);
   std::printf("allocs_per_frame=%.3f\n", allocations.steadyFrames ? double(allocations.steady) / double(allocations.steadyFrames) : 0.0);
   std::printf("allocs_per_flight_frame=%.2f\n", allocations.frames ? double(allocations.all) / double(allocations.frames) : 0.0);
