@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -105,6 +106,10 @@ std::unique_ptr<Window::Opening>& Window::OpenedAhead() {
 }
 
 void Window::OpenAhead(WindowOptions options) {
+  // The game reads no composed text (no text fields; keys are read as symbols), so X's input
+  // method need not parse the whole Compose table while the window is made, 15-20 ms of the
+  // first frame. This runs before any other thread does; a Compose file the user names stays.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (!OpenedAhead()) OpenedAhead() = std::make_unique<Opening>(std::move(options));
 }
 
