@@ -2,14 +2,18 @@
 // screen: the update stage's (title, start, the offer with its size, the progress line) and
 // the desktop host's stand-ins (the video with its countdown, the banners, the interstitial,
 // the splash, the express box, the toasts the game sends). Measured as the panels are, with
-// the engine's own text layout.
+// the engine's own text layout. The update stage's screens also read at 4.5:1 against what
+// they are drawn on: each shown alone over the scene's clear colour, its labels laid over the
+// cards and buttons under them.
 #include <functional>
 
 #include "engine/locale/locale.h"
+#include "engine/math/color.h"
 #include "engine/render/screen.h"
 #include "hotfix/hot_fix_mono.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "run_fixture.h"
+#include "text_contrast.h"
 #include "text_fit.h"
 
 namespace quillo::test {
@@ -57,11 +61,16 @@ void EveryLanguageAndScreen(GameHarness& h, const std::function<engine::SceneObj
   EXPECT_TRUE(faults.empty()) << faults.size() << " labels do not fit:" << all;
 }
 
-TEST(ScreensFit, TheUpdateStagesScreensFitInEveryLanguage) {
-  GameHarness h("");
+// The update scene, started: its canvas, or null.
+engine::SceneObject* UpdateStageCanvas(GameHarness& h) {
   h.Engine().LoadSceneNow("HotFix");
   h.Frames(2);
-  engine::SceneObject* canvas = h.Scene().Find("Canvas");
+  return h.Scene().Find("Canvas");
+}
+
+TEST(ScreensFit, TheUpdateStagesScreensFitInEveryLanguage) {
+  GameHarness h("");
+  engine::SceneObject* canvas = UpdateStageCanvas(h);
   ASSERT_NE(canvas, nullptr);
   engine::Transform* offer = canvas->GetTransform().Find("PanelHotFix");
   ASSERT_NE(offer, nullptr);
@@ -101,6 +110,28 @@ TEST(ScreensFit, TheDesktopHostsScreensFitInEveryLanguage) {
       if (!desktop->Video().IsShowing()) desktop->Video().Start(30, [](const std::string&) {});
       return root;
     }, 10);
+}
+
+TEST(ScreensRead, TheUpdateStagesScreensReadInEveryLanguage) {
+  GameHarness h("");
+  engine::SceneObject* canvas = UpdateStageCanvas(h);
+  ASSERT_NE(canvas, nullptr);
+  engine::Color clear;
+  ASSERT_TRUE(engine::Color::FromHex("#0E1A33", clear));  // the title camera's background
+  const char* screens[] = {"Title", "PanelStart", "PanelHotFix"};
+  for (const std::string& language : engine::Locale::Get().Available()) {
+    ASSERT_TRUE(engine::Locale::Get().SetLanguage(language));
+    for (const char* shown : screens) {
+      for (const char* screen : screens) canvas->GetTransform().Find(screen)->GetObject().SetActive(screen == shown);
+      h.Frames(1);
+      TextCheck check;
+      check.backdrops = {clear};
+      check.Walk(*canvas->GetTransform().Find(shown), language);
+      EXPECT_FALSE(check.drawn.empty()) << shown << " was not walked";
+      for (const std::string& f : check.faults) ADD_FAILURE() << f;
+    }
+  }
+  engine::Locale::Get().SetLanguage(engine::Locale::kSourceLanguage);
 }
 
 }  // namespace
