@@ -33,6 +33,9 @@ std::string Str(const char* text) { return text ? std::string(text) : std::strin
 void SetDataFolder(const char* folder) {
   {
     std::lock_guard<std::mutex> lock(g_mutex);
+    // The game shares its folder from several places at start-up: the same folder again
+    // keeps the open store.
+    if (g_folder == Str(folder)) return;
     g_folder = Str(folder);
   }
   Store::Get().Reopen();
