@@ -6,7 +6,6 @@
 #include "game/ui/slider_ping_pong.h"
 #include "game/ui/ui_components.h"
 #include "game/play/effect_handle.h"
-#include "hotfix/hot_fix_manager.h"
 #include "hotfix/hotfix_create_mono.h"
 #include "hotfix/main_lua_enter.h"
 #include "network/net_mono.h"
@@ -24,11 +23,6 @@ void RegisterGameComponents() {
   RegisterPanelComponents();
   Network::RegisterNetworkComponents();
   Hotfix::RegisterHotfixComponents();
-  // The game's text effects come from archives the update module loads.
-  EffectHandle::SetBundleLoader([](const std::string& name, engine::Vec3 pos, engine::Quat rota, engine::Transform* parent,
-                                   EffectHandle::Callback done) {
-    Hotfix::HotFixManager::Instance().ABLoadObjAsync(name, pos, rota, parent, std::move(done));
-  });
   Hotfix::RegisterMainLuaEnter();  // the Lua host sits in the main scene beside MainMono
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
 #include "game/play/tools_manager.h"
+#include "hotfix/hot_fix_manager.h"
 
 namespace proQuillo {
 namespace {
@@ -24,19 +25,11 @@ void EffectHandle::Init() {
   m_dicPool.clear();
 }
 
-namespace {
-EffectHandle::BundleObjectLoader& BundleLoader() {
-  static EffectHandle::BundleObjectLoader loader;
-  return loader;
-}
-}  // namespace
-
-void EffectHandle::SetBundleLoader(BundleObjectLoader loader) { BundleLoader() = std::move(loader); }
-
 void EffectHandle::ShowTextEffect(const std::string& name, engine::Vec3 pos, engine::Vec3 rota, float,
                                   engine::Transform* parent, const std::string& parameter, const Callback& callback) {
-  if (!BundleLoader()) return engine::Log::Info("EffectHandle ShowTextEffect: no archive loader for " + name);
-  BundleLoader()(name, pos, engine::Quat::Euler(rota), ParentOr(parent), [parameter, callback](engine::SceneObject* obj) {
+  // The text effects are archives of the data folder, loaded by the update stage's loader.
+  Hotfix::HotFixManager::Instance().ABLoadObjAsync(name, pos, engine::Quat::Euler(rota), ParentOr(parent),
+                                                   [parameter, callback](engine::SceneObject* obj) {
     if (!obj) return;
     if (engine::Transform* t = obj->GetTransform().Find("Canvas/Text"))
       if (auto* label = t->GetObject().GetComponent<engine::Text>()) label->SetText(parameter);

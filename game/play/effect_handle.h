@@ -25,13 +25,6 @@ class MainMono;
 class EffectHandle {
  public:
   using Callback = std::function<void(engine::SceneObject*)>;
-  // Loads the main object of an archive of the data folder and places a copy at a position
-  // and rotation under a parent, calling back once it is there. The update module's loader
-  // serves it; the application wires it in, as the game does not include that module.
-  using BundleObjectLoader =
-      std::function<void(const std::string&, engine::Vec3, engine::Quat, engine::Transform*, Callback)>;
-  static void SetBundleLoader(BundleObjectLoader loader);
-
   void SetCom(MainMono* com, const MainMonoRefs& refs) {
     Com = com;
     m_refs = refs;
