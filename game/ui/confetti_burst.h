@@ -5,6 +5,7 @@
 // as paper bits around the widget's centre, above everything the panel drew before them.
 // The burst removes itself (and its effect) once the last bit has fallen.
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/math/math.h"
 #include "engine/render/particles.h"
 #include "engine/ui/ui.h"

@@ -9,8 +9,6 @@ namespace {
 
 using EffectTest = ServicesTest;
 
-bool Gone(const engine::Ref<engine::SceneObject>& r) { return !r; }
-
 TEST_F(EffectTest, AnEffectIsSpawnedUnderTheEffectGroupOrTheGivenParentAndHandedToTheCallback) {
   ToolsManager& t = tools();
   engine::SceneObject* heard = nullptr;
