@@ -8,27 +8,13 @@
 #include "engine/assets/md5.h"
 #include "engine/core/app_paths.h"
 #include "engine/core/log.h"
+#include "engine/core/text_edit.h"
 
 namespace Hotfix {
 
-namespace {
-std::string_view Trim(std::string_view text) {
-  const char* space = " \t\r\n\f\v";
-  size_t first = text.find_first_not_of(space);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-  if (what.empty()) return;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-}
-}  // namespace
-
 std::optional<HotfixProInfo> ReadVersionManifest(std::string_view text) {
   try {
-    return engine::json::FromJson<HotfixProInfo>(Trim(text));
+    return engine::json::FromJson<HotfixProInfo>(engine::Trim(text));
   } catch (const engine::json::MapperError&) {
     return std::nullopt;
   }
@@ -36,7 +22,7 @@ std::optional<HotfixProInfo> ReadVersionManifest(std::string_view text) {
 
 std::optional<std::vector<HotfixResData>> ReadResManifest(std::string_view text) {
   try {
-    return engine::json::FromJson<std::vector<HotfixResData>>(Trim(text));
+    return engine::json::FromJson<std::vector<HotfixResData>>(engine::Trim(text));
   } catch (const engine::json::MapperError&) {
     return std::nullopt;
   }
@@ -67,7 +53,7 @@ std::string VersionHandle::StampedVersionText(const std::string& old, int32_t ve
   if (old.empty()) return json;
   const std::string firstLine = old.substr(0, old.find('\r'));
   std::string text = old;
-  ReplaceAll(text, firstLine, json);
+  text = engine::ReplaceAll(std::move(text), firstLine, json);
   return text;
 }
 
