@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -93,6 +94,25 @@ inline bool JpegTablesFit(std::string_view bytes) {
     at = end;
   }
   return true;
+}
+
+// The bytes the decoder may be given: the picture's own, or a copy in storage without its
+// empty data chunks; nullopt with why for a picture the guards above refuse. Every decoder
+// goes through this one gate.
+inline std::optional<std::string_view> DecodableImage(std::string_view bytes, std::string& storage, std::string& why) {
+  if (!JpegTablesFit(bytes)) {
+    why = "damaged image: a JPEG Huffman table holds more than 256 codes";
+    return std::nullopt;
+  }
+  if (!PngChunksFit(bytes)) {
+    why = "damaged image: a PNG chunk claims more bytes than there are";
+    return std::nullopt;
+  }
+  if (std::optional<std::string> cleaned = PngWithoutEmptyData(bytes)) {
+    storage = std::move(*cleaned);
+    return std::string_view(storage);
+  }
+  return bytes;
 }
 
 }  // namespace engine

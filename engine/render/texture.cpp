@@ -135,10 +135,11 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 bool Texture::LoadImage(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
-  if (!PngChunksFit(bytes)) return false;  // would reserve what the chunk claims
+  std::string storage, why;
+  const std::optional<std::string_view> decodable = DecodableImage(bytes, storage, why);
+  if (!decodable) return false;
+  bytes = *decodable;
   int w = 0, h = 0, channels = 0;
-  const std::optional<std::string> cleaned = PngWithoutEmptyData(bytes);
-  if (cleaned) bytes = *cleaned;
   const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
   if (stbi_info_from_memory(encoded, static_cast<int>(bytes.size()), &w, &h, &channels) &&
       (w > kMaxLoadedSide || h > kMaxLoadedSide)) {

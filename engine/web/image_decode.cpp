@@ -36,10 +36,10 @@ std::optional<WebImage> DecodeImage(std::string_view bytes, std::string* error) 
   if (bytes.size() > kMaxImageBytes)
     return fail(std::to_string(bytes.size()) + " bytes, more than the " + std::to_string(kMaxImageBytes) +
                 " an image may have");
-  if (!JpegTablesFit(bytes)) return fail("damaged image: a JPEG Huffman table holds more than 256 codes");
-  if (!PngChunksFit(bytes)) return fail("damaged image: a PNG chunk claims more bytes than there are");
-  const std::optional<std::string> cleaned = PngWithoutEmptyData(bytes);
-  if (cleaned) bytes = *cleaned;
+  std::string storage, why;
+  const std::optional<std::string_view> decodable = DecodableImage(bytes, storage, why);
+  if (!decodable) return fail(why);
+  bytes = *decodable;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;

@@ -56,6 +56,9 @@ TEST(Texture, BrokenOrMissingFilesAreLoggedAndGiveNothing) {
   Texture t(2, 2);
   EXPECT_FALSE(t.LoadImage("\x89PNG broken"));
   EXPECT_EQ(t.Width(), 2);
+  // A JPEG Huffman table of more than 256 codes would make the decoder write past its table.
+  EXPECT_FALSE(t.LoadImage(std::string("\xFF\xD8\xFF\xC4\x01\x00\x00", 7) + std::string(253, '\x38')));
+  EXPECT_EQ(t.Width(), 2);
   EXPECT_FALSE(t.SetPixels(3, 3, std::vector<uint8_t>(4)));
   EXPECT_EQ(t.Width(), 2);
 }
