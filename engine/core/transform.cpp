@@ -36,6 +36,14 @@ Mat4 Transform::LocalToWorld() const {
   return world_;
 }
 
+Mat4 Transform::WorldToLocal() const {
+  uint64_t version = Version();
+  if (worldInverseVersion_ == version) return worldInverse_;
+  worldInverse_ = LocalToWorld().Inverse();
+  worldInverseVersion_ = version;
+  return worldInverse_;
+}
+
 Vec3 Transform::GetPosition() const {
   return parent_ ? parent_->LocalToWorld().MultiplyPoint3x4(localPosition_) : localPosition_;
 }

@@ -32,7 +32,7 @@ class Transform : public Component {
   Vec3 Right() const { return GetRotation() * Vec3::Right(); }
 
   Mat4 LocalToWorld() const;
-  Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+  Mat4 WorldToLocal() const;
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
   Vec3 TransformDirection(Vec3 d) const { return GetRotation() * d; }
@@ -76,6 +76,9 @@ class Transform : public Component {
   // child's world matrix starts from its parent's.
   mutable Mat4 world_;
   mutable uint64_t worldVersion_ = UINT64_MAX;
+  // Its inverse, kept the same way: a body's parent is asked for it at every physics step.
+  mutable Mat4 worldInverse_;
+  mutable uint64_t worldInverseVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine
