@@ -222,6 +222,21 @@ void Scene::Untrack(Component* component) {
   }
 }
 
+// One pass over each list for a whole subtree: a search per component made a big map's
+// removal quadratic in the number of components with hooks.
+void Scene::UntrackAll(const std::vector<SceneObject*>& objects) {
+  std::vector<Component*> gone;
+  for (SceneObject* o : objects)
+    for (auto& c : o->components_) gone.push_back(c.get());
+  std::sort(gone.begin(), gone.end());
+  for (HookList& list : hooks_)
+    for (Component*& item : list.items)
+      if (item && std::binary_search(gone.begin(), gone.end(), item)) {
+        item = nullptr;
+        list.holes = true;
+      }
+}
+
 void Scene::Destroy(SceneObject* object) {
   if (!object || object->destroying_) return;
   if (object->scene_ != this) {
@@ -353,8 +368,7 @@ void Scene::DestroyNow(SceneObject* object) {
   }
   if (Transform* p = object->GetTransform().GetParent()) std::erase(p->children_, &object->GetTransform());
   object->GetTransform().parent_ = nullptr;
-  for (SceneObject* o : subtree)
-    for (auto& c : o->components_) Untrack(c.get());
+  UntrackAll(subtree);
   // The subtree leaves the object list in one pass (a search per object made a big map's
   // removal quadratic in the scene's size), then children are freed before parents; each
   // object's components go with it.

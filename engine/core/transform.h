@@ -56,7 +56,11 @@ class Transform : public Component {
   Transform* Find(std::string_view path) const;
 
   // Bumped on every change of this transform or an ancestor's; lets caches see movement.
-  uint64_t Version() const;
+  uint64_t Version() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = v < p->version_ ? p->version_ : v;
+    return v;
+  }
   // The newest Version any transform has had: unchanged means nothing moved anywhere.
   static uint64_t LatestVersion();
 
