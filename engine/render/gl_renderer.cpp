@@ -71,6 +71,68 @@ void main() {
   frag = c;
 })";
 
+// A sphere (diameter 1 around its origin) is traced, not tessellated: its box's faces are
+// drawn, and each pixel finds where its ray meets the sphere, in the object's own space (so a
+// scaled sphere is an ellipsoid). The picture is the exact surface at any size for a dozen
+// triangles, where vertex work is most of a frame for a software rasteriser. uEye: the
+// camera's position (w = 1), or the direction towards it for a parallel projection (w = 0).
+const char* kSphereVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMat;
+layout(location = 10) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec4 uEye;
+out vec3 vPos;
+flat out vec4 vEye;
+flat out mat4 vMvp;
+flat out mat3 vNormalMat;
+flat out vec4 vColor;
+void main() {
+  vMvp = uViewProj * aModel;
+  gl_Position = vMvp * vec4(aPos, 1.0);
+  vPos = aPos;
+  vEye = inverse(aModel) * uEye;
+  vNormalMat = aNormalMat;
+  vColor = aColor;
+})";
+
+// uFar: the far side of the surface (seen through a blended near side) instead of the near.
+// Texture coordinates wrap as the tessellated sphere's do: u around y, v from the bottom.
+const char* kSphereFs = R"(#version 330 core
+in vec3 vPos;
+flat in vec4 vEye;
+flat in mat4 vMvp;
+flat in mat3 vNormalMat;
+flat in vec4 vColor;
+uniform int uUseTex;
+uniform int uLit;
+uniform int uFar;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+out vec4 frag;
+void main() {
+  vec3 dir = vEye.w != 0.0 ? vPos - vEye.xyz / vEye.w : -vEye.xyz;
+  float a = dot(dir, dir), b = dot(vPos, dir), c = dot(vPos, vPos) - 0.25;
+  float disc = b * b - a * c;
+  if (disc < 0.0) discard;
+  float t = (-b + (uFar != 0 ? 1.0 : -1.0) * sqrt(disc)) / a;
+  vec3 p = vPos + t * dir;
+  vec4 clip = vMvp * vec4(p, 1.0);
+  gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+  vec3 n = p * 2.0;
+  vec4 c4 = vColor;
+  if (uUseTex != 0) {
+    vec2 uv = vec2(fract(atan(n.z, n.x) / 6.28318531 + 1.0), acos(clamp(-n.y, -1.0, 1.0)) / 3.14159265);
+    c4 *= texture(uTex, vec2(uv.x, 1.0 - uv.y));
+  }
+  if (uLit != 0) {
+    float d = max(dot(normalize(vNormalMat * n), -uLightDir), 0.0);
+    c4.rgb *= 0.45 + 0.55 * d;
+  }
+  frag = c4;
+})";
+
 const char* kImmVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -181,12 +243,9 @@ bool PrepareTarget(RenderTexture& rt, uint64_t generation) {
 }
 
 // Whether any of the mesh's bounding box can be in the view: false only when all eight
-// corners lie beyond one clip plane. heightNdc: the box's height on the screen (2 is the
-// whole screen), or a large number when part of it is behind the camera.
-bool InView(const Mesh& mesh, const Mat4& mvp, float& heightNdc) {
+// corners lie beyond one clip plane.
+bool InView(const Mesh& mesh, const Mat4& mvp) {
   int beyond[6] = {};
-  float low = 1e30f, high = -1e30f;
-  bool behind = false;
   for (int i = 0; i < 8; ++i) {
     Vec3 c(i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
            i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z);
@@ -199,14 +258,7 @@ bool InView(const Mesh& mesh, const Mat4& mvp, float& heightNdc) {
     beyond[3] += clip[1] > w;
     beyond[4] += clip[2] < -w;
     beyond[5] += clip[2] > w;
-    if (w <= 0) {
-      behind = true;
-    } else {
-      low = std::min(low, clip[1] / w);
-      high = std::max(high, clip[1] / w);
-    }
   }
-  heightNdc = behind ? 1e30f : high - low;
   for (int n : beyond)
     if (n == 8) return false;
   return true;
@@ -238,11 +290,18 @@ std::array<float, 9> NormalMatrix(const Mat4& model) {
 
 GlRenderer::GlRenderer() {
   meshProgram_ = Link(kMeshVs, kMeshFs);
+  sphereProgram_ = Link(kSphereVs, kSphereFs);
   immProgram_ = Link(kImmVs, kImmFs);
-  if (!meshProgram_ || !immProgram_) return;
-  mu_ = {glGetUniformLocation(meshProgram_, "uViewProj"), glGetUniformLocation(meshProgram_, "uUseTex"),
-         glGetUniformLocation(meshProgram_, "uLit"), glGetUniformLocation(meshProgram_, "uTex"),
-         glGetUniformLocation(meshProgram_, "uLightDir")};
+  sphereBox_ = Meshes::Get("Cube");
+  if (!meshProgram_ || !sphereProgram_ || !immProgram_ || !sphereBox_) return;
+  auto uniforms = [](unsigned program) {
+    return MeshUniforms{glGetUniformLocation(program, "uViewProj"), glGetUniformLocation(program, "uUseTex"),
+                        glGetUniformLocation(program, "uLit"),      glGetUniformLocation(program, "uTex"),
+                        glGetUniformLocation(program, "uLightDir"), glGetUniformLocation(program, "uEye"),
+                        glGetUniformLocation(program, "uFar")};
+  };
+  mu_ = uniforms(meshProgram_);
+  su_ = uniforms(sphereProgram_);
   glGenBuffers(1, &instanceVbo_);
   iu_ = {glGetUniformLocation(immProgram_, "uMvp"), glGetUniformLocation(immProgram_, "uMode"),
          glGetUniformLocation(immProgram_, "uTex")};
@@ -272,6 +331,7 @@ GlRenderer::~GlRenderer() {
   }
   ReleasePending();
   glDeleteProgram(meshProgram_);
+  glDeleteProgram(sphereProgram_);
   glDeleteProgram(immProgram_);
   glDeleteBuffers(1, &immVbo_);
   glDeleteBuffers(1, &instanceVbo_);
@@ -400,9 +460,7 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
     if (mat.transparent && mat.color.a <= 0) continue;  // nothing to see
     Mat4 model = r->GetTransform().LocalToWorld();
     const Mesh* mesh = r->GetMesh().get();
-    float heightNdc = 0;
-    if (!InView(*mesh, viewProj * model, heightNdc)) continue;  // off the screen
-    if (mesh->coarse && heightNdc * 0.5f * static_cast<float>(h) < mesh->coarseBelowPixels) mesh = mesh->coarse.get();
+    if (!InView(*mesh, viewProj * model)) continue;  // off the screen
     Vec3 centre(model.m[3][0], model.m[3][1], model.m[3][2]);
     auto& list = mat.overlay ? overlay_ : mat.transparent ? transparent_ : opaque_;
     list.push_back({mesh, &mat, model, view.MultiplyPoint3x4(centre).z, list.size(), (Det3(model) < 0) != cameraMirrored});
@@ -420,13 +478,17 @@ void GlRenderer::DrawCamera(Camera& cam, int screenW, int screenH) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(meshProgram_);
   Vec3 light = Vec3(0.35f, -0.6f, 0.7f).Normalized();  // from the upper left, into the screen
-  glUniform3f(mu_.lightDir, light.x, light.y, light.z);
-  glUniform1i(mu_.tex, 0);
-  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.Data());
+  Vec3 eye = cam.GetTransform().GetPosition(), towardsEye = cam.GetTransform().GetRotation() * -Vec3::Forward();
+  for (auto [program, u] : {std::pair{sphereProgram_, su_}, std::pair{meshProgram_, mu_}}) {
+    glUseProgram(program);
+    glUniform3f(u.lightDir, light.x, light.y, light.z);
+    glUniform1i(u.tex, 0);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.Data());
+    if (cam.orthographic) glUniform4f(u.eye, towardsEye.x, towardsEye.y, towardsEye.z, 0);
+    else glUniform4f(u.eye, eye.x, eye.y, eye.z, 1);
+  }
   DrawBatches(opaque_, true);
-  glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   // Blended meshes show their far side through the near one.
   glEnable(GL_BLEND);
@@ -507,29 +569,48 @@ void GlRenderer::DrawBatches(const std::vector<Item>& items, bool cullBackFaces)
     }
     const Mesh& mesh = *items[begin].mesh;
     const Material& mat = *items[begin].material;
-    Upload(mesh);
-    glUniform1i(mu_.lit, mat.lit ? 1 : 0);
-    glUniform1i(mu_.useTex, mat.texture ? 1 : 0);
+    bool traced = mesh.tracedSphere;
+    const Mesh& geometry = traced ? *sphereBox_ : mesh;
+    const MeshUniforms& u = traced ? su_ : mu_;
+    Upload(geometry);
+    glUseProgram(traced ? sphereProgram_ : meshProgram_);
+    glUniform1i(u.lit, mat.lit ? 1 : 0);
+    glUniform1i(u.useTex, mat.texture ? 1 : 0);
     if (mat.texture) BindTexture(mat.texture.get());
-    glBindVertexArray(mesh.gpu.vao);
-    if (cullBackFaces && mesh.closed) {
-      glEnable(GL_CULL_FACE);
-      // A cube's front faces turn counter-clockwise on the screen; a mirror turns them.
-      glFrontFace(items[begin].mirrored != mesh.reversedWinding ? GL_CW : GL_CCW);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
+    glBindVertexArray(geometry.gpu.vao);
+    // A cube's front faces turn counter-clockwise on the screen; a mirror turns them.
+    glFrontFace(items[begin].mirrored != geometry.reversedWinding ? GL_CW : GL_CCW);
+    auto draw = [&] {
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(geometry.indices.size()), GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(instances_.size()));
+    };
     TimeDriver(driverMs_, [&] {
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
                    GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(instances_.size()));
+      if (traced) {
+        // The box's near faces find the near side. A blended sphere shows its far side
+        // through it, found from the box's far faces first.
+        glEnable(GL_CULL_FACE);
+        if (!cullBackFaces) {
+          glUniform1i(u.far, 1);
+          glCullFace(GL_FRONT);
+          draw();
+          glCullFace(GL_BACK);
+        }
+        glUniform1i(u.far, 0);
+        draw();
+      } else {
+        if (cullBackFaces && mesh.closed) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        draw();
+      }
     });
     ++drawCalls_;
     glBindVertexArray(0);
     begin = end;
   }
+  glDisable(GL_CULL_FACE);  // particles and trails face either way
 }
 
 void GlRenderer::DrawImmediate(const std::vector<Vertex>& verts, const Mat4& mvp, Texture* texture, int mode) {
@@ -547,7 +628,6 @@ void GlRenderer::DrawImmediate(const std::vector<Vertex>& verts, const Mat4& mvp
     ++drawCalls_;
   });
   glBindVertexArray(0);
-  glUseProgram(meshProgram_);
 }
 
 void GlRenderer::DrawOverlay(int width, int height, size_t first) {

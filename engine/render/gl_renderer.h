@@ -68,9 +68,10 @@ class GlRenderer {
 
   bool ok_ = false;
   uint64_t generation_ = 0;
-  unsigned meshProgram_ = 0, immProgram_ = 0;
+  unsigned meshProgram_ = 0, sphereProgram_ = 0, immProgram_ = 0;
+  std::shared_ptr<const Mesh> sphereBox_;  // the box a traced sphere is drawn in
   unsigned immVao_ = 0, immVbo_ = 0;
-  struct MeshUniforms { int viewProj, useTex, lit, tex, lightDir; } mu_{};
+  struct MeshUniforms { int viewProj, useTex, lit, tex, lightDir, eye, far; } mu_{}, su_{};
   unsigned instanceVbo_ = 0;
   std::vector<Item> opaque_, transparent_, overlay_;  // this camera's, kept for their room
   std::vector<Instance> instances_;

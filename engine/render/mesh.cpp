@@ -135,17 +135,10 @@ std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& Cache() {
 std::shared_ptr<Mesh> Build(std::string_view name) {
   if (name == "Cube") return MarkClosed(MakeCube());
   if (name == "Sphere") {
-    // A balloon is some 35 pixels across on a phone-sized screen: 8 rings of 14 segments keep
-    // its outline round there, and vertex work is most of a frame on llvmpipe. Below 16
-    // pixels (the preview dots) 5 rings of 8 look the same.
+    // The triangles give the shape its bounds and any reader a plain mesh; the renderer
+    // traces the exact sphere instead.
     auto sphere = MarkClosed(MakeSphere(8, 14));
-    auto coarse = MarkClosed(MakeSphere(5, 8));
-    std::string error;
-    coarse->name = "Sphere (coarse)";
-    if (coarse->Finish(error)) {
-      sphere->coarse = std::move(coarse);
-      sphere->coarseBelowPixels = 16;
-    }
+    sphere->tracedSphere = true;
     return sphere;
   }
   if (name == "Cylinder") return MarkClosed(MakeCylinder());

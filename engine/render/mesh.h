@@ -22,10 +22,9 @@ struct Mesh {
   std::vector<Vec2> uvs;         // one per position
   std::vector<uint32_t> indices; // three per triangle
   Vec3 boundsMin, boundsMax;     // object-space box around the positions
-  // A coarser stand-in the renderer draws while the mesh's box is less than coarseBelowPixels
-  // high on the screen (a preview dot needs far fewer triangles than a balloon), or null.
-  std::shared_ptr<const Mesh> coarse;
-  float coarseBelowPixels = 0;
+  // The sphere of diameter 1 around the origin, which the triangles only approximate: the
+  // renderer draws the exact surface (the built-in "Sphere").
+  bool tracedSphere = false;
   // Closed and wound one way throughout: when it is opaque its back faces lie behind its
   // front ones, and the renderer does not draw them. The front faces turn clockwise seen
   // from outside in world space (the cube's), or the other way when reversedWinding.

@@ -17,6 +17,7 @@
 #include "engine/input/sdl_pointer.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/window_gl_preload.h"
 
 namespace engine {
 namespace {
@@ -35,8 +36,9 @@ WindowSize FitToDisplay(WindowSize asked, WindowSize usable, float share) {
 }
 
 // The worker's part: SDL video, the window and a GL 3.3 core context, which it leaves current
-// on no thread. It tells the size as soon as the display is known, so the scene can be laid
-// out for it while the driver is still loading.
+// on no thread, while the GL driver loads on a thread of its own (GlDriverPreload). It tells
+// the size as soon as the display is known, so the scene can be laid out for it while the
+// driver is still loading.
 struct Window::Opening {
   WindowOptions options;
   std::promise<WindowSize> sizeKnown;
@@ -48,7 +50,9 @@ struct Window::Opening {
 
   explicit Opening(WindowOptions o) : options(std::move(o)) {
     worker = std::thread([this] {
+      GlDriverPreload driver;  // loads while SDL video starts
       Open();
+      driver.Close();
       done = true;
     });
   }

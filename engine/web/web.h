@@ -27,7 +27,8 @@
 //   if (!r->IsConnectionError() && !r->IsHttpError()) Use(r->Text());
 //
 // DEPENDENCIES
-//   engine/core (servers, routines, weak handles, log), libcurl, stb_image
+//   engine/core (servers, routines, weak handles, log), stb_image; libcurl (libcurl.so.4),
+//   loaded with dlopen at the first network request (engine/web/curl_library.h)
 #include "engine/web/content_fetch.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_server.h"

@@ -1,15 +1,13 @@
 #include "engine/web/web_server.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/web/curl_library.h"
 #include "engine/web/local_file.h"
 
 namespace engine {
@@ -23,6 +21,9 @@ WebSettings& SharedSettings() {
 
 // Most of a body reserved up front from its Content-Length.
 constexpr size_t kBodyReserveBytes = size_t(1) << 20;
+
+// libcurl's functions; only called once a multi handle exists, so the library is loaded.
+const web_detail::CurlLibrary& Curl() { return *web_detail::LoadCurl(); }
 
 long Milliseconds(float seconds) { return static_cast<long>(std::lround(std::max(0.0f, seconds) * 1000.0f)); }
 
@@ -67,8 +68,8 @@ struct WebServer::Transfer {
   size_t frameBytes = 0;               // the bound on it (0: none)
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) Curl().easy_cleanup(easy);
+    if (headers) Curl().slist_free_all(headers);
   }
 
   // Bodies grow as bytes arrive (or go to the request's sink); what a header claims is
@@ -86,10 +87,10 @@ struct WebServer::Transfer {
     *t->frameReceived += n;
     if (t->bodyBytes == 0) {
       long status = 0;
-      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+      Curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
       t->sinking = r.sink_ && status < 400;
       curl_off_t length = -1;
-      if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
+      if (Curl().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
         if (static_cast<std::uint64_t>(length) > limit) return TooLarge(*t);
         if (!t->sinking) r.response_.reserve(std::min(static_cast<size_t>(length), kBodyReserveBytes));
       }
@@ -135,16 +136,13 @@ struct WebServer::Transfer {
   }
 };
 
-WebServer::WebServer() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  multi_ = curl_multi_init();
-}
+WebServer::WebServer() = default;
 
 WebServer::~WebServer() {
+  if (!multi_) return;  // nothing went over the network
   auto* multi = static_cast<CURLM*>(multi_);
   for (auto& t : transfers_) {
-    curl_multi_remove_handle(multi, t->easy);
+    Curl().multi_remove_handle(multi, t->easy);
     t->request->server_ = nullptr;
     t->request->cancelled_ = t->request->done_ = true;
   }
@@ -153,7 +151,7 @@ WebServer::~WebServer() {
     r->cancelled_ = r->done_ = true;
   }
   transfers_.clear();
-  curl_multi_cleanup(multi);
+  Curl().multi_cleanup(multi);
 }
 
 WebServer* WebServer::Current() {
@@ -168,17 +166,33 @@ bool WebServer::Send(const WebRequestRef& request) {
   if (!request || request->sent_) return false;
   request->sent_ = true;
   request->server_ = this;
-  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS,
-                    static_cast<long>(std::max(0, Settings().maxHostConnections)));
   if (web_detail::LocalPath(request->url_)) {
     files_.push_back(request);
     return true;
   }
-  if (!StartTransfer(request)) {
+  if (!OpenMulti(*request) || !StartTransfer(request)) {
     // Nothing to poll: it still completes on the next frame, like every other request.
     request->connectionError_ = true;
     files_.push_back(request);
   }
+  return true;
+}
+
+bool WebServer::OpenMulti(WebRequest& request) {
+  if (!multi_) {
+    std::string error;
+    if (!web_detail::LoadCurl(&error)) {
+      request.error_ = error;
+      return false;
+    }
+    multi_ = Curl().multi_init();
+    if (!multi_) {
+      request.error_ = "Could not create the transfer set";
+      return false;
+    }
+  }
+  Curl().multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS,
+                      static_cast<long>(std::max(0, Settings().maxHostConnections)));
   return true;
 }
 
@@ -187,60 +201,60 @@ bool WebServer::StartTransfer(const WebRequestRef& request) {
   t->request = request;
   t->frameReceived = &frameReceived_;
   t->frameBytes = Settings().frameBytes;
-  t->easy = curl_easy_init();
+  t->easy = Curl().easy_init();
   if (!t->easy) {
     request->error_ = "Could not create a transfer";
     return false;
   }
   const WebSettings& s = Settings();
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, request->url_.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectSeconds));
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  if (request->totalSeconds_ > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(request->totalSeconds_));
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(e, CURLOPT_URL, request->url_.c_str());
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!s.caFile.empty()) Curl().easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
+  Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectSeconds));
+  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  if (request->totalSeconds_ > 0) Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(request->totalSeconds_));
+  Curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  Curl().easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
+  Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  Curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  Curl().easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+  Curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+  Curl().easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+  Curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
 
   switch (request->method_) {
     case WebMethod::Get: break;
-    case WebMethod::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
+    case WebMethod::Head: Curl().easy_setopt(e, CURLOPT_NOBODY, 1L); break;
     case WebMethod::Post:
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      Curl().easy_setopt(e, CURLOPT_POST, 1L);
       break;
     case WebMethod::Put:
     case WebMethod::Delete:
-      curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, MethodName(request->method_));
+      Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, MethodName(request->method_));
       break;
   }
   if (request->method_ != WebMethod::Get && request->method_ != WebMethod::Head &&
       (request->method_ == WebMethod::Post || !request->body_.empty())) {
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->body_.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, request->body_.data());
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->body_.size()));
+    Curl().easy_setopt(e, CURLOPT_POSTFIELDS, request->body_.data());
   }
   // curl would otherwise wait a second for "100 Continue" before a large body.
-  t->headers = curl_slist_append(t->headers, "Expect:");
+  t->headers = Curl().slist_append(t->headers, "Expect:");
   for (const auto& [name, value] : request->headers_)
-    t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    t->headers = Curl().slist_append(t->headers, (name + ": " + value).c_str());
+  Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
   t->lastActivity = Clock::now();
-  if (CURLMcode rc = curl_multi_add_handle(static_cast<CURLM*>(multi_), e); rc != CURLM_OK) {
-    request->error_ = curl_multi_strerror(rc);
+  if (CURLMcode rc = Curl().multi_add_handle(static_cast<CURLM*>(multi_), e); rc != CURLM_OK) {
+    request->error_ = Curl().multi_strerror(rc);
     return false;
   }
   transfers_.push_back(std::move(t));
@@ -262,7 +276,7 @@ void WebServer::Abort(WebRequest& request) {
 }
 
 void WebServer::Remove(size_t index) {
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfers_[index]->easy);
+  Curl().multi_remove_handle(static_cast<CURLM*>(multi_), transfers_[index]->easy);
   transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -276,10 +290,10 @@ void WebServer::BeginFrame() {
       if (!t->paused) continue;
       t->paused = false;
       t->lastActivity = Clock::now();  // waiting on us is no stall
-      curl_easy_pause(t->easy, CURLPAUSE_CONT);
+      Curl().easy_pause(t->easy, CURLPAUSE_CONT);
     }
     int running = 0;
-    curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+    Curl().multi_perform(static_cast<CURLM*>(multi_), &running);
     CollectFinished(finished);
     CollectStalled(finished);
   }
@@ -289,7 +303,7 @@ void WebServer::BeginFrame() {
 
 void WebServer::WaitForActivity(int maxMilliseconds) {
   if (transfers_.empty() || !files_.empty() || maxMilliseconds <= 0) return;
-  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMilliseconds, nullptr);
+  Curl().multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMilliseconds, nullptr);
 }
 
 void WebServer::CancelOrphans() {
@@ -334,7 +348,7 @@ void WebServer::ReadFiles(std::vector<WebRequestRef>& finished) {
 void WebServer::CollectFinished(std::vector<WebRequestRef>& finished) {
   auto* multi = static_cast<CURLM*>(multi_);
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+  while (CURLMsg* msg = Curl().multi_info_read(multi, &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     auto it = std::find_if(transfers_.begin(), transfers_.end(),
                            [&](const std::unique_ptr<Transfer>& t) { return t->easy == msg->easy_handle; });
@@ -343,7 +357,7 @@ void WebServer::CollectFinished(std::vector<WebRequestRef>& finished) {
     WebRequest& r = *t.request;
     CURLcode code = msg->data.result;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (t.tooLarge) {
       r.connectionError_ = true;
       r.error_ = "Answer from " + r.url_ + " larger than " + std::to_string(AnswerLimit(r)) + " bytes";
@@ -355,7 +369,7 @@ void WebServer::CollectFinished(std::vector<WebRequestRef>& finished) {
       r.response_.clear();
     } else if (code != CURLE_OK) {
       r.connectionError_ = true;
-      r.error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+      r.error_ = t.errorText[0] ? t.errorText : Curl().easy_strerror(code);
       r.response_.clear();
     } else {
       r.statusCode_ = status;

@@ -1,5 +1,6 @@
 #pragma once
-// The web server of an engine: it owns the libcurl multi handle and, at the start of every
+// The web server of an engine: it owns the libcurl multi handle (libcurl is loaded at the
+// first network request; local files never need it) and, at the start of every
 // frame, moves each request in flight as far as its sockets allow without waiting, then
 // completes the ones that finished. No thread of its own; callbacks run on the main thread.
 //
@@ -62,6 +63,9 @@ class WebServer : public EngineServer {
   struct Transfer;
   using Clock = std::chrono::steady_clock;
 
+  // The multi handle, made (and libcurl loaded) at the first network request; false with the
+  // request's error set if that cannot be done.
+  bool OpenMulti(WebRequest& request);
   bool StartTransfer(const WebRequestRef& request);
   void ReadFiles(std::vector<WebRequestRef>& finished);
   void CollectFinished(std::vector<WebRequestRef>& finished);
@@ -70,7 +74,7 @@ class WebServer : public EngineServer {
   void Remove(size_t index);
   static void Complete(const WebRequestRef& request);
 
-  void* multi_ = nullptr;                            // CURLM*
+  void* multi_ = nullptr;                            // CURLM*, made at the first network request
   std::vector<std::unique_ptr<Transfer>> transfers_; // network requests in flight
   std::vector<WebRequestRef> files_;                 // local reads, done at the next frame
   size_t frameReceived_ = 0;                         // body bytes taken in this frame

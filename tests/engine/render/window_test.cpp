@@ -108,7 +108,7 @@ TEST_F(WindowShot, ManySpheresOfOneMeshDrawInOneCallEachInItsColourAndWhatIsOffS
   away->AddComponent<engine::MeshRenderer>()->meshName = "Cube";
   h.Frames(2);
   EXPECT_EQ(window->LastFrameTimes().drawCalls, 1);
-  // A small sphere is drawn coarser, in a call of its own, where it stands.
+  // A small sphere joins the same call, and is drawn where it stands.
   engine::SceneObject* dot = h.Scene().CreateObject("Dot");
   dot->GetTransform().SetPosition({0, 1.5f, 0});
   dot->GetTransform().SetLocalScale({0.12f, 0.12f, 0.12f});
@@ -117,7 +117,7 @@ TEST_F(WindowShot, ManySpheresOfOneMeshDrawInOneCallEachInItsColourAndWhatIsOffS
   dotRenderer->GetMaterial()->color = Color(1, 0, 1);
   dotRenderer->GetMaterial()->lit = false;
   h.Frames(2);
-  EXPECT_EQ(window->LastFrameTimes().drawCalls, 2);
+  EXPECT_EQ(window->LastFrameTimes().drawCalls, 1);
   std::string file = (h.DataDir() / "balls.png").string();
   ASSERT_TRUE(window->Screenshot(file));
   auto shot = engine::Texture::LoadPng(file);
@@ -128,6 +128,61 @@ TEST_F(WindowShot, ManySpheresOfOneMeshDrawInOneCallEachInItsColourAndWhatIsOffS
   }
   Color d = At(*shot, engine::Camera::Main()->WorldToScreenPoint(dot->GetTransform().GetPosition()));
   EXPECT_TRUE(Near(d, Color(1, 0, 1))) << Describe(d);
+}
+
+// A sphere is drawn as its exact surface, not its box: round to the pixel at its rim, an
+// ellipse when scaled, nearer than a wall through its middle only where its surface is, and,
+// blended, showing its far side through the near one.
+TEST_F(WindowShot, ASphereIsItsExactSurfaceInOutlineDepthAndBothSidesWhenBlended) {
+  engine::SceneObject* cam = h.Scene().Find("Main Camera");
+  ASSERT_TRUE(cam);
+  for (engine::SceneObject* r : h.Scene().Roots())
+    if (r != cam) r->SetActive(false);
+  auto make = [&](const char* name, const char* mesh, engine::Vec3 at, engine::Vec3 scale, Color c) {
+    engine::SceneObject* o = h.Scene().CreateObject(name);
+    o->GetTransform().SetPosition(at);
+    o->GetTransform().SetLocalScale(scale);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->meshName = mesh;
+    r->GetMaterial()->color = c;
+    r->GetMaterial()->lit = false;
+    return r;
+  };
+  const Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+  engine::Vec3 ballAt(-1, 2, 0), eggAt(1, 2, 0), glassAt(0, -2, 0);
+  make("Ball", "Sphere", ballAt, {2, 2, 2}, red);
+  make("Egg", "Sphere", eggAt, {1, 2, 1}, red);
+  // A thin wall across the ball, halfway between its centre and its nearest point.
+  make("Wall", "Cube", ballAt + engine::Vec3(0, 0, -0.5f), {3, 0.2f, 0.02f}, green);
+  make("Glass", "Sphere", glassAt, {1.5f, 1.5f, 1.5f}, Color(0, 0, 1, 0.5f))->GetMaterial()->transparent = true;
+  h.Frames(2);
+  std::string file = (h.DataDir() / "traced.png").string();
+  ASSERT_TRUE(window->Screenshot(file));
+  auto shot = engine::Texture::LoadPng(file);
+  ASSERT_TRUE(shot);
+  Color background = At(*shot, {5, 5, 0});
+  auto pixel = [&](engine::Vec3 world) { return At(*shot, engine::Camera::Main()->WorldToScreenPoint(world)); };
+  // The rim, where the box's corners would be filled: just inside and just outside it, all
+  // round (seen from 10 away the rim is half a percent wider than the radius).
+  for (int a = 0; a < 16; ++a) {
+    float angle = static_cast<float>(a) * engine::kPi / 8;
+    engine::Vec3 out(std::cos(angle), std::sin(angle), 0);
+    bool onWall = std::fabs(out.y) < 0.2f;
+    if (onWall) continue;
+    EXPECT_TRUE(Near(pixel(ballAt + out * 0.94f), red)) << "inside at " << a << " " << Describe(pixel(ballAt + out * 0.94f));
+    EXPECT_TRUE(Near(pixel(ballAt + out * 1.06f), background)) << "outside at " << a;
+    engine::Vec3 egg(out.x * 0.5f, out.y, 0);
+    EXPECT_TRUE(Near(pixel(eggAt + egg * 0.9f), red)) << "egg inside at " << a;
+    EXPECT_TRUE(Near(pixel(eggAt + egg * 1.1f), background)) << "egg outside at " << a;
+  }
+  // The near surface is in front of the wall out to 0.87 of the radius, behind it beyond.
+  for (float x : {0.0f, 0.6f, 0.95f}) {
+    Color c = pixel(ballAt + engine::Vec3(x, 0, 0));
+    EXPECT_TRUE(Near(c, x < 0.87f ? red : green)) << "at " << x << " " << Describe(c);
+  }
+  // Half-transparent blue twice over the background: its near side and, through it, its far.
+  Color twice = Lerp(Lerp(background, blue, 0.5f), blue, 0.5f);
+  EXPECT_TRUE(Near(pixel(glassAt), twice, 0.03f)) << Describe(pixel(glassAt));
 }
 
 TEST_F(WindowShot, OverlayDrawsOverTheSceneInOrderAndClips) {

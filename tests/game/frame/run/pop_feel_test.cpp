@@ -52,9 +52,11 @@ TEST_F(PopFeel, PopsSquashAndBurstAndTheBladePictureHoldsThenCatchesUp) {
       << "stand-ins are reused from pop to pop";
 
   h.Seconds(0.3f);
-  for (engine::Transform* c : effects->GetTransform().Children())
-    if (c->GetObject().GetName() == "PopSquash")
+  for (engine::Transform* c : effects->GetTransform().Children()) {
+    if (c->GetObject().GetName() == "PopSquash") {
       EXPECT_FALSE(c->GetObject().GetComponent<engine::MeshRenderer>()->IsEnabled()) << "squashes end";
+    }
+  }
   EXPECT_EQ(blade->GetLocalPosition(), engine::Vec3::Zero()) << "the blade is back on the saw";
 }
 
