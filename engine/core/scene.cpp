@@ -39,8 +39,11 @@ std::unordered_map<std::type_index, unsigned char>& HooklessTypes() {
 constexpr unsigned char kListHook[] = {Component::kStartHook, Component::kPhysicsStepHook, Component::kFrameHook,
                                        Component::kLateFrameHook};
 
+// Each object copied and its copy, held weakly.
+using CopiedObjects = std::vector<std::pair<Ref<const SceneObject>, Ref<SceneObject>>>;
+
 void CopyInto(const SceneObject& src, SceneObject* parent, ObjectTree& tree, RemapTable& table,
-              std::vector<Component*>& copies) {
+              std::vector<Component*>& copies, CopiedObjects* copied) {
   SceneObject* dst = tree.Add(src.GetName(), parent);
   dst->SetTag(src.GetTag());
   dst->SetLayer(src.GetLayer());
@@ -66,21 +69,32 @@ void CopyInto(const SceneObject& src, SceneObject* parent, ObjectTree& tree, Rem
     copies.push_back(raw);
     dst->AddComponent(std::move(copy));  // no scene yet: no hooks
   }
+  dst->ShareKinds(src);
+  if (copied) copied->emplace_back(&src, dst);
   for (Transform* child : st.Children())
-    if (!child->GetObject().IsDestroying()) CopyInto(child->GetObject(), dst, tree, table, copies);
+    if (!child->GetObject().IsDestroying()) CopyInto(child->GetObject(), dst, tree, table, copies, copied);
 }
 
-}  // namespace
-
-ObjectTree CopyTree(const SceneObject& source) {
+ObjectTree CopyTree(const SceneObject& source, CopiedObjects* copied) {
   ObjectTree tree;
   RemapTable table;
   std::vector<Component*> copies;
-  CopyInto(source, nullptr, tree, table, copies);
+  CopyInto(source, nullptr, tree, table, copies, copied);
   for (Component* c : copies)
     if (const ComponentType* t = ComponentRegistry::Global().Find(typeid(*c))) t->Remap(*c, table);
   return tree;
 }
+
+// What the copies' creation hooks looked up goes back to the objects they were copied from,
+// for the next copy to take.
+void ShareKindsBack(const CopiedObjects& copied) {
+  for (const auto& [source, copy] : copied)
+    if (source && copy) source->ShareKinds(*copy.Get());
+}
+
+}  // namespace
+
+ObjectTree CopyTree(const SceneObject& source) { return CopyTree(source, nullptr); }
 
 uint64_t Scene::HierarchyVersion() { return g_hierarchyVersion; }
 void Scene::TouchHierarchy(const SceneObject* at) {
@@ -102,13 +116,17 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 SceneObject* Scene::Instantiate(const SceneObject& source, Transform* parent) {
-  ObjectTree tree = CopyTree(source);
+  CopiedObjects copied;
+  ObjectTree tree = CopyTree(source, &copied);
   tree.Root()->SetName(source.GetName() + "(Clone)");
-  return Adopt(std::move(tree), parent);
+  SceneObject* root = Adopt(std::move(tree), parent);
+  ShareKindsBack(copied);
+  return root;
 }
 
 SceneObject* Scene::Instantiate(const SceneObject& source, Vec3 position, Quat rotation, Transform* parent) {
-  ObjectTree tree = CopyTree(source);
+  CopiedObjects copied;
+  ObjectTree tree = CopyTree(source, &copied);
   SceneObject* root = tree.Root();
   root->SetName(source.GetName() + "(Clone)");
   // Placed in world space before it joins the parent, so its creation hooks see the final placement.
@@ -119,7 +137,9 @@ SceneObject* Scene::Instantiate(const SceneObject& source, Vec3 position, Quat r
     t.SetLocalPosition(parent->InverseTransformPoint(position));
     t.SetLocalRotation(parent->GetRotation().Inverse() * rotation);
   }
-  return Adopt(std::move(tree), parent);
+  root = Adopt(std::move(tree), parent);
+  ShareKindsBack(copied);
+  return root;
 }
 
 SceneObject* Scene::Adopt(ObjectTree tree, Transform* parent) {
@@ -200,6 +220,21 @@ void Scene::Untrack(Component* component) {
     *it = nullptr;
     list.holes = true;
   }
+}
+
+// One pass over each list for a whole subtree: a search per component made a big map's
+// removal quadratic in the number of components with hooks.
+void Scene::UntrackAll(const std::vector<SceneObject*>& objects) {
+  std::vector<Component*> gone;
+  for (SceneObject* o : objects)
+    for (auto& c : o->components_) gone.push_back(c.get());
+  std::sort(gone.begin(), gone.end());
+  for (HookList& list : hooks_)
+    for (Component*& item : list.items)
+      if (item && std::binary_search(gone.begin(), gone.end(), item)) {
+        item = nullptr;
+        list.holes = true;
+      }
 }
 
 void Scene::Destroy(SceneObject* object) {
@@ -333,8 +368,7 @@ void Scene::DestroyNow(SceneObject* object) {
   }
   if (Transform* p = object->GetTransform().GetParent()) std::erase(p->children_, &object->GetTransform());
   object->GetTransform().parent_ = nullptr;
-  for (SceneObject* o : subtree)
-    for (auto& c : o->components_) Untrack(c.get());
+  UntrackAll(subtree);
   // The subtree leaves the object list in one pass (a search per object made a big map's
   // removal quadratic in the scene's size), then children are freed before parents; each
   // object's components go with it.

@@ -104,6 +104,7 @@ class Scene {
   void Register(SceneObject* object);      // an object joins this scene
   void Track(Component* component);        // a component joins the lists of its hooks
   void Untrack(Component* component);      // and leaves them
+  void UntrackAll(const std::vector<SceneObject*>& objects);  // every component of these, in one pass
   void MarkDestroy(SceneObject* object);
   void DestroyNow(SceneObject* object);    // hooks, detach and free one subtree
   void Retire(Component& c);               // the disable and destroy hooks a dying component is owed

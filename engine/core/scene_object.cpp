@@ -1,5 +1,7 @@
 #include "engine/core/scene_object.h"
 
+#include <typeinfo>
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 
@@ -42,6 +44,25 @@ SceneObject::KindCache& SceneObject::CacheOf(const void* kind) const {
     if (k.kind == kind) return k;
   if (kinds_.empty()) kinds_.reserve(kKindsPerObject);  // one allocation for the usual few
   return kinds_.emplace_back(KindCache{kind});
+}
+
+void SceneObject::ShareKinds(const SceneObject& other) const {
+  if (other.kinds_.empty() || other.components_.size() != components_.size()) return;
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (typeid(*components_[i]) != typeid(*other.components_[i])) return;
+  for (const KindCache& theirs : other.kinds_) {
+    if (theirs.version != other.componentsVersion_) continue;
+    KindCache& mine = CacheOf(theirs.kind);
+    if (mine.version == componentsVersion_) continue;
+    mine.version = componentsVersion_;
+    mine.items.clear();
+    // The same type holds the interface at the same offset from its start.
+    for (const Implementer& i : theirs.items) {
+      Component* c = components_[i.index].get();
+      auto offset = static_cast<char*>(i.as) - reinterpret_cast<char*>(i.component);
+      mine.items.push_back({i.index, c, reinterpret_cast<char*>(c) + offset});
+    }
+  }
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {

@@ -101,6 +101,11 @@ class SceneObject : public Object {
     Component* component;
     void* as;              // the component as an I*
   };
+  // Takes in the kind lookups `other` has made and this object lacks. Nothing is taken
+  // unless other holds components of the same types in the same order (a copy, or what it
+  // was copied from), so that each answer maps index by index. Instantiate shares them both
+  // ways: a template's casts are made once, not once per copy.
+  void ShareKinds(const SceneObject& other) const;
   // The components that are also an I, in order, destroyed and disabled ones included. The
   // answer is kept until ComponentsVersion moves, so the casts are made once per change of
   // the components, not per call; read `as` back with static_cast<I*>.

@@ -19,12 +19,6 @@ void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; version_ = NextVe
 void Transform::SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); version_ = NextVersion(); }
 void Transform::SetLocalScale(Vec3 s) { localScale_ = s; version_ = NextVersion(); }
 
-uint64_t Transform::Version() const {
-  uint64_t v = version_;
-  for (Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
-  return v;
-}
-
 void Transform::Touch() { version_ = NextVersion(); }
 
 Mat4 Transform::LocalToWorld() const {
@@ -34,6 +28,14 @@ Mat4 Transform::LocalToWorld() const {
   world_ = parent_ ? parent_->LocalToWorld() * local : local;
   worldVersion_ = version;
   return world_;
+}
+
+Mat4 Transform::WorldToLocal() const {
+  uint64_t version = Version();
+  if (worldInverseVersion_ == version) return worldInverse_;
+  worldInverse_ = LocalToWorld().Inverse();
+  worldInverseVersion_ = version;
+  return worldInverse_;
 }
 
 Vec3 Transform::GetPosition() const {

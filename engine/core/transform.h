@@ -32,7 +32,7 @@ class Transform : public Component {
   Vec3 Right() const { return GetRotation() * Vec3::Right(); }
 
   Mat4 LocalToWorld() const;
-  Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+  Mat4 WorldToLocal() const;
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
   Vec3 TransformDirection(Vec3 d) const { return GetRotation() * d; }
@@ -56,7 +56,11 @@ class Transform : public Component {
   Transform* Find(std::string_view path) const;
 
   // Bumped on every change of this transform or an ancestor's; lets caches see movement.
-  uint64_t Version() const;
+  uint64_t Version() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = v < p->version_ ? p->version_ : v;
+    return v;
+  }
   // The newest Version any transform has had: unchanged means nothing moved anywhere.
   static uint64_t LatestVersion();
 
@@ -76,6 +80,9 @@ class Transform : public Component {
   // child's world matrix starts from its parent's.
   mutable Mat4 world_;
   mutable uint64_t worldVersion_ = UINT64_MAX;
+  // Its inverse, kept the same way: a body's parent is asked for it at every physics step.
+  mutable Mat4 worldInverse_;
+  mutable uint64_t worldInverseVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine

@@ -40,7 +40,6 @@ void RectTransform::WriteLocalAt(Vec2 anchorPoint) {
   Vec3 local = GetTransform().GetLocalPosition();
   if (local.x != want.x || local.y != want.y) GetTransform().SetLocalPosition({want.x, want.y, local.z});
   written_ = want;
-  ++changes_;
   placed_ = true;
 }
 
@@ -58,16 +57,19 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 void RectTransform::SetAnchorMin(Vec2 v) {
   Sync();
   anchorMin_ = v;
+  ++shapes_;
   WriteLocalAt(AnchorPoint());
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
   Sync();
   anchorMax_ = v;
+  ++shapes_;
   WriteLocalAt(AnchorPoint());
 }
 void RectTransform::SetPivot(Vec2 v) {
   Sync();
   pivot_ = v;
+  ++shapes_;
   WriteLocalAt(AnchorPoint());
 }
 

@@ -31,7 +31,7 @@ class RectTransform : public Component {
   Vec2 GetSizeDelta() const { return sizeDelta_; }
   void SetSizeDelta(Vec2 v) {
     sizeDelta_ = v;
-    ++changes_;
+    ++shapes_;
   }
   Vec2 GetAnchoredPosition();
   void SetAnchoredPosition(Vec2 v);
@@ -42,8 +42,8 @@ class RectTransform : public Component {
   UiRect RectIn(const UiRect& parent) const;
   // The rectangle of the parent element or canvas, in the parent's space.
   UiRect ParentRect() const;
-  // Brings anchored and local position into step (see above); the UI server calls it every
-  // frame for every element.
+  // Brings anchored and local position into step (see above); the UI server does the same
+  // at every layout for every element it may have drifted on.
   void Sync();
 
  private:
@@ -51,11 +51,16 @@ class RectTransform : public Component {
   friend class UiServer;  // lays out whole trees, each parent rectangle worked out once
   void SetAnchoredPositionField(Vec2 v) {
     anchoredPosition_ = v;
-    ++changes_;
+    ++shapes_;
   }
-  // Counts every change of any rect transform's layout inputs or written position (main
-  // thread): unchanged, together with no transform moved, means no layout has to be redone.
-  static inline uint64_t changes_ = 0;
+  // Counts every change of any rect transform's rectangle inputs (anchors, pivot, size) and
+  // every anchored position set without writing the local one (main thread): unchanged, every
+  // rectangle and anchor point is where the last layout found it, and only elements whose
+  // local position was written from outside (WrittenElsewhere) need syncing.
+  static inline uint64_t shapes_ = 0;
+  // Whether a local position (this element's own, read by the caller) is not the one layout
+  // or SetAnchoredPosition last wrote.
+  bool WrittenElsewhere(Vec3 local) const { return !placed_ || local.x != written_.x || local.y != written_.y; }
   Vec2 AnchorPoint() const { return AnchorPointIn(ParentRect()); }
   // Where the anchored position is measured from, in the parent's space.
   Vec2 AnchorPointIn(const UiRect& parent) const;

@@ -107,9 +107,9 @@ const std::string& Text::GetShownText() const {
   return localize ? Locale::Get().Translate(text_) : text_;
 }
 
+// Done once the font is found; until then (no text yet, or no font) it looks again.
 bool Text::Prepare(const RectTransform* rect) {
-  if (!text_.empty() && fontSize > 0 && rect) Font::Default();
-  return false;
+  return !text_.empty() && fontSize > 0 && rect && Font::Default();
 }
 
 void Text::Build(const UiDrawContext& ctx) {

@@ -75,13 +75,14 @@ void UiServer::Refresh() const {
   nodes_.clear();
   elements_.clear();
   trees_.clear();
+  ++walks_;
   if (!scene) return;
   // Every root canvas on an active object, enabled or not: the enabled switch is no change
   // of the hierarchy, so it is looked at when the trees are used.
   for (Canvas* c : Canvas::All()) {
     if (c->GetScene() != scene || !c->GetObject().ActiveInHierarchy() || c->GetObject().IsDestroying() || !c->IsRoot())
       continue;
-    Tree t{c, nodes_.size(), 0, elements_.size(), 0};
+    Tree t{c, nodes_.size(), 0, elements_.size(), 0, {}, {}};
     AddNode(c->GetObject(), -1);
     t.nodeEnd = nodes_.size();
     t.elementEnd = elements_.size();
@@ -136,29 +137,37 @@ void UiServer::Arrange() const {
 }
 
 void UiServer::Layout() {
+  if (Arranged()) {
+    // The anchor points stand: an element that nobody moved is already where they put it.
+    for (const Tree* t : sorted_)
+      for (size_t i = t->nodeBegin; i < t->nodeEnd; ++i)
+        if (const Node& n = nodes_[i]; n.synced && n.rect->WrittenElsewhere(n.object->GetTransform().GetLocalPosition()))
+          n.rect->SyncAt(n.anchorPoint);
+    return;
+  }
   Arrange();
   for (const Tree* t : sorted_)
     for (size_t i = t->nodeBegin; i < t->nodeEnd; ++i)
       if (const Node& n = nodes_[i]; n.synced) n.rect->SyncAt(n.anchorPoint);
-  laidOut_ = CurrentStamp();  // after the syncs, which may have moved transforms
+  for (const Tree* t : sorted_) trees_[static_cast<size_t>(t - trees_.data())].laidOutArea = t->canvasArea;
+  laidOut_ = CurrentStamp();
   laidOutTrees_ = sorted_;
 }
 
-UiServer::LayoutStamp UiServer::CurrentStamp() const {
+UiServer::ArrangeStamp UiServer::CurrentStamp() const {
   Engine* e = Engine::Current();
-  return {e ? &e->GetScene() : nullptr, Transform::LatestVersion(), Scene::HierarchyVersion(), Canvas::AllVersion(),
-          RectTransform::changes_};
+  return {e ? &e->GetScene() : nullptr, walks_, Canvas::AllVersion(), RectTransform::shapes_};
 }
 
 // Canvases' public settings (sort order, the scaler's fields) and the screen are not
 // counted anywhere, so the trees in use and their rectangles are looked at again.
-bool UiServer::LaidOut() const {
+bool UiServer::Arranged() const {
+  if (SortedTrees() != laidOutTrees_) return false;  // the walk first: it may be made again
   if (!laidOut_ || *laidOut_ != CurrentStamp()) return false;
-  if (SortedTrees() != laidOutTrees_) return false;
   for (const Tree* t : sorted_) {
     UiRect now = t->canvas->Rect();
-    if (now.min.x != t->canvasArea.min.x || now.min.y != t->canvasArea.min.y || now.size.x != t->canvasArea.size.x ||
-        now.size.y != t->canvasArea.size.y)
+    const UiRect& was = t->laidOutArea;
+    if (now.min.x != was.min.x || now.min.y != was.min.y || now.size.x != was.size.x || now.size.y != was.size.y)
       return false;
   }
   return true;
@@ -224,9 +233,7 @@ bool UiServer::IsPointerOverUi(int fingerId) {
 }
 
 void UiServer::BeginFrame() {
-  // The layout at the end of the last frame usually still holds: between frames only the
-  // host runs, and it rarely touches the UI.
-  if (!LaidOut()) Layout();
+  Layout();  // between frames only the host runs: there is rarely anything to do
   if (Input::Get()) RunPointer();
 }
 

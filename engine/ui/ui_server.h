@@ -4,8 +4,12 @@
 // later siblings above earlier ones) and, in the render turn, turns the visible graphics into screen quads for the overlay.
 //
 // The walk of the canvases' trees is kept while the trees they stand in stay the same
-// (SceneObject::TreeVersion of their roots) and no canvas comes or goes; rectangles are worked out afresh, top down, at every layout and
-// hit test, and an element's matrix to its canvas while its transforms stay where they were.
+// (SceneObject::TreeVersion of their roots) and no canvas comes or goes. A layout works the
+// rectangles out afresh, top down, when the walk, a canvas's rectangle or sort order, or any
+// rect transform's rectangle inputs changed since the last one, and syncs every element then;
+// otherwise it syncs only the elements whose local position was written since. A hit test
+// works the rectangles out afresh, and an element's matrix to its canvas is kept while its
+// transforms stay where they were.
 // The quads are made when the overlay list or Quads() is first read after a render turn,
 // from the scene as it is then, so a headless frame that nobody draws makes none.
 #include <cstdint>
@@ -67,16 +71,17 @@ class UiServer : public EngineServer {
     Canvas* canvas;
     size_t nodeBegin, nodeEnd, elementBegin, elementEnd;
     UiRect canvasArea;  // the canvas's rectangle at the last Arrange
+    UiRect laidOutArea; // and at the last full Layout
   };
-  // What a layout depends on beyond the walk and the canvases' rectangles.
-  struct LayoutStamp {
+  // What the rectangles and anchor points depend on beyond the canvases' rectangles and order.
+  struct ArrangeStamp {
     const Scene* scene = nullptr;
-    uint64_t transforms = 0, hierarchy = 0, canvases = 0, rects = 0;
-    bool operator==(const LayoutStamp&) const = default;
+    uint64_t walk = 0, canvases = 0, shapes = 0;
+    bool operator==(const ArrangeStamp&) const = default;
   };
-  LayoutStamp CurrentStamp() const;
-  // Whether the last layout still holds: nothing moved, changed or came since it ran.
-  bool LaidOut() const;
+  ArrangeStamp CurrentStamp() const;
+  // Whether the rectangles and anchor points of the last layout still hold.
+  bool Arranged() const;
 
   // The walk, again when the hierarchy changed since it was made.
   void Refresh() const;
@@ -107,9 +112,10 @@ class UiServer : public EngineServer {
   mutable std::vector<Node> nodes_;
   mutable std::vector<Element> elements_;
   mutable std::vector<Tree> trees_;
+  mutable uint64_t walks_ = 0;  // counts the walks made
   mutable std::vector<const Tree*> sorted_;
-  std::optional<LayoutStamp> laidOut_;          // as the last Layout left things
-  mutable std::vector<const Tree*> laidOutTrees_;  // sorted_ as the last Layout used it
+  std::optional<ArrangeStamp> laidOut_;           // as the last full Layout left things
+  mutable std::vector<const Tree*> laidOutTrees_;  // sorted_ as the last full Layout used it
 
   mutable std::vector<OverlayQuad> quads_;
   mutable bool quadsPending_ = false;  // a render turn asked for quads not yet made

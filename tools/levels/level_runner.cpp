@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "game/frame/main_manager.h"
 #include "game/play/balloon.h"
@@ -137,7 +138,8 @@ LaunchResult LevelRunner::Play(int mapIndex, const Launch& launch, std::uint32_t
 
   enum class Hold { None, Held, LongPressed, Done } hold = launch.longPress ? Hold::None : Hold::Done;
   float t = 0, still = 0;
-  int popped = 0;
+  int popped = 0, now = 0;
+  uint64_t counted = 0;  // the hierarchy as `now` was counted: a pop switches a balloon off
   while (true) {
     // The second hold: pressed kLongPressLead before the long press is due, released once it acted.
     if (hold == Hold::None && t + 1e-4f >= *launch.longPress - kLongPressLead) {
@@ -160,7 +162,10 @@ LaunchResult LevelRunner::Play(int mapIndex, const Launch& launch, std::uint32_t
     t += kFrame;
     Vec3 pos = saw.m_tran->GetPosition();
     if (options_.recordPath) r.path.push_back(pos);
-    int now = Popped(tracker);
+    if (engine::Scene::HierarchyVersion() != counted) {
+      now = Popped(tracker);
+      counted = engine::Scene::HierarchyVersion();
+    }
     for (; popped < now; ++popped) r.popFrames.push_back(static_cast<int>(r.path.size()) - 1);
     int star = static_cast<int>(hub.BH->GetCurStarLevel());
     if (star > r.bestStars) r.bestStars = star;

@@ -55,6 +55,9 @@ TEST(Hierarchy, WorldPlacementReadAgainFollowsEveryChangeAbove) {
     c.change();
     ExpectNear(t.GetPosition(), c.expect);
     EXPECT_NEAR(t.LocalToWorld().MultiplyPoint3x4({}).y, c.expect.y, 1e-4f) << c.what;
+    ExpectNear(t.InverseTransformPoint(c.expect), {});  // the inverse is kept too
+    t.SetPosition(c.expect);                            // and read back through the parent's
+    ExpectNear(t.GetLocalPosition(), {1, 0, 0});
   }
   // A tree handed to the scene under a parent stands where that parent puts it.
   engine::ObjectTree tree;

@@ -84,6 +84,53 @@ TEST_F(Templates, TemplatesRunNoHooksTheirCopiesDo) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"tpl.create", "tpl.enable", "src.create", "src.enable"}));
 }
 
+// An interface held at an offset inside its component, so that an answer taken from another
+// object must be moved to this object's own component.
+struct Numbered {
+  virtual ~Numbered() = default;
+  virtual int Number() const = 0;
+};
+class Badge : public engine::Component, public Numbered {
+ public:
+  int number = 0;
+  int Number() const override { return number; }
+};
+
+// Kind lookups are shared between a template and its copies; each object must still answer
+// with its own components, whichever side looked first and whatever came after.
+TEST_F(Templates, EveryCopyAnswersLookupsWithItsOwnComponents) {
+  engine::ComponentRegistry::Global().Register<Badge>("Test.Badge");
+  SceneObject* tpl = h.Engine().GetTemplates().Store().CreateObject("Tpl");
+  tpl->AddComponent<Gadget>();
+  tpl->AddComponent<Badge>()->number = 1;
+  SceneObject* tplChild = h.Engine().GetTemplates().Store().CreateObject("Child", &tpl->GetTransform());
+  tplChild->AddComponent<Badge>()->number = 2;
+  ASSERT_NE(tpl->GetComponent<Numbered>(), nullptr);  // the template looked first
+
+  auto expectOwn = [](SceneObject* o, const char* what) {
+    Badge* badge = o->GetComponent<Badge>();
+    ASSERT_NE(badge, nullptr) << what;
+    EXPECT_EQ(o->GetComponent<Numbered>(), static_cast<Numbered*>(badge)) << what;
+    EXPECT_EQ(&o->GetComponent<Gadget>()->GetObject(), o) << what;
+  };
+  SceneObject* first = h.Scene().Instantiate(*tpl);
+  expectOwn(first, "a copy, from what the template looked up");
+  SceneObject* firstChild = &first->GetTransform().GetChild(0)->GetObject();
+  EXPECT_EQ(firstChild->GetComponent<Numbered>()->Number(), 2);  // the copy looked first
+  EXPECT_EQ(tplChild->GetComponent<Numbered>(), static_cast<Numbered*>(tplChild->GetComponent<Badge>()));
+  SceneObject* second = h.Scene().Instantiate(*tpl);
+  expectOwn(second, "a second copy");
+  SceneObject* secondChild = &second->GetTransform().GetChild(0)->GetObject();
+  EXPECT_EQ(secondChild->GetComponent<Numbered>(), static_cast<Numbered*>(secondChild->GetComponent<Badge>()));
+  // A component added to a copy shows in its answers, not in the template's or the others'.
+  first->AddComponent<Badge>()->number = 3;
+  EXPECT_EQ(first->GetComponents<Numbered>().size(), 2u);
+  EXPECT_EQ(first->GetComponents<Numbered>()[1]->Number(), 3);
+  EXPECT_EQ(tpl->GetComponents<Numbered>().size(), 1u);
+  EXPECT_EQ(h.Scene().Instantiate(*first)->GetComponents<Numbered>().size(), 2u);
+  EXPECT_EQ(h.Scene().Instantiate(*tpl)->GetComponents<Numbered>().size(), 1u);
+}
+
 TEST_F(Templates, BrokenFilesAreLoggedWithFileAndPlaceAndGiveNothing) {
   struct Case { const char* path; const char* says; };
   const Case cases[] = {

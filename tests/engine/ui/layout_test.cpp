@@ -47,6 +47,9 @@ TEST_F(LayoutTest, AnchoredElementsKeepTheirPlaceAtTwoWindowSizes) {
   struct Case { int w, h; float scale; };
   for (Case k : {Case{540, 1124, 0.5f}, Case{1080, 1920, 1.0f}}) {
     engine::Screen::SetSize(k.w, k.h);
+    // A hit test before the frame already works the new rectangles out: the frame's layout
+    // must still move the elements to them.
+    ui->Raycast({0, 0});
     h.Frames(1);
     ASSERT_EQ(ui->Quads().size(), 2u);
     const engine::OverlayQuad& b = *QuadOf(*ui, 0);
