@@ -346,16 +346,26 @@ void GlRenderer::ReleasePending() {
 void GlRenderer::BindTexture(Texture* t) {
   auto& gpu = t->GpuState();
   if (gpu.generation != generation_) gpu = {};
-  if (!gpu.id) {
+  bool made = !gpu.id;
+  if (made) {
     glGenTextures(1, &gpu.id);
     gpu.generation = generation_;
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gpu.id);
   if (gpu.version == t->Version()) return;
+  auto [top, bottom] = t->RowsChangedSince(gpu.version);
   gpu.version = t->Version();
+  t->Uploaded();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+  if (!made && (top > 0 || bottom < t->Height())) {
+    // Only some rows changed since the copy was made (same size: a new size changes them all).
+    if (bottom > top)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, t->Width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                      t->Pixels().data() + static_cast<size_t>(top) * t->Width() * 4);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+  }
   GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST, wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -66,6 +66,30 @@ Texture::~Texture() {
   if (gpu_.id && r.releaseTexture && gpu_.generation == r.generation) r.releaseTexture(gpu_.id);
 }
 
+std::vector<uint8_t>& Texture::MutableRows(int top, int count) {
+  ++version_;
+  int bottom = std::clamp(top + count, 0, height_);
+  top = std::clamp(top, 0, height_);
+  if (changedTop_ >= changedBottom_) {
+    changedTop_ = top;
+    changedBottom_ = bottom;
+  } else {
+    changedTop_ = std::min(changedTop_, top);
+    changedBottom_ = std::max(changedBottom_, bottom);
+  }
+  return pixels_;
+}
+
+std::pair<int, int> Texture::RowsChangedSince(uint64_t uploaded) const {
+  if (uploaded != countedFrom_) return {0, height_};
+  return {changedTop_, std::max(changedTop_, changedBottom_)};
+}
+
+void Texture::Uploaded() {
+  countedFrom_ = version_;
+  changedTop_ = changedBottom_ = 0;
+}
+
 bool Texture::IsOpaque() const {
   if (opaqueVersion_ == version_) return opaque_;
   opaqueVersion_ = version_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -54,8 +55,20 @@ class Texture {
   bool WritePng(const std::string& path) const;
 
   // Pixels changed behind the texture's back: the GPU copy is refreshed before next use.
-  void MarkDirty() { ++version_; }
+  void MarkDirty() {
+    ++version_;
+    changedTop_ = 0;
+    changedBottom_ = height_;
+  }
+  // The pixels for a change to rows [top, top + count) only (rows from the top down): the GPU
+  // copy then takes just the rows changed, not the whole picture (a glyph atlas gains a glyph).
+  std::vector<uint8_t>& MutableRows(int top, int count);
   uint64_t Version() const { return version_; }
+  // The rows changed since the GPU copy of version `uploaded` was made, as [top, bottom), or
+  // all of them when that is not the copy the changes were counted from.
+  std::pair<int, int> RowsChangedSince(uint64_t uploaded) const;
+  // The GPU copy now holds the current version: changes are counted afresh.
+  void Uploaded();
   // Whether every pixel has alpha 255 (RGB24 always does); worked out once per version.
   bool IsOpaque() const;
 
@@ -77,6 +90,8 @@ class Texture {
   Format format_ = Format::RGBA32;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 0;
+  uint64_t countedFrom_ = 0;  // the version the rows below have been changed since
+  int changedTop_ = 0, changedBottom_ = 0;
   mutable uint64_t opaqueVersion_ = ~0ull;  // the version opaque_ was worked out for
   mutable bool opaque_ = false;
   mutable Gpu gpu_;

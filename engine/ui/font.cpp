@@ -145,7 +145,7 @@ const Font::Glyph* Font::GetGlyph(uint32_t codepoint, int pixels) {
       shelfH_ = 0;
       if (!Place(g.width, g.height, x, y)) return nullptr;
     }
-    std::vector<uint8_t>& px = atlas_->MutablePixels();  // rows from the top down
+    std::vector<uint8_t>& px = atlas_->MutableRows(y, g.height);  // rows from the top down
     for (int row = 0; row < g.height; ++row)
       for (int col = 0; col < g.width; ++col) {
         uint8_t* p = &px[(static_cast<size_t>(y + row) * kAtlasSize + static_cast<size_t>(x + col)) * 4];

@@ -206,6 +206,42 @@ TEST_F(WindowShot, OverlayDrawsOverTheSceneInOrderAndClips) {
   EXPECT_FALSE(Near(shot->GetPixel(300, 350), Color(1, 1, 0)));  // clipped away
 }
 
+// A texture changed in some rows only (a glyph atlas gaining a glyph) shows those rows anew
+// and the others as they were; a change to the whole picture still reaches every row.
+TEST_F(WindowShot, ATextureChangedInSomeRowsShowsThemAndKeepsTheRest) {
+  h.Frames(1);
+  const Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+  auto picture = std::make_shared<engine::Texture>(4, 4);
+  picture->smooth = false;
+  auto paintRow = [&](std::vector<uint8_t>& px, int row, Color c) {
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = &px[(static_cast<size_t>(row) * 4 + x) * 4];
+      p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255), p[2] = static_cast<uint8_t>(c.b * 255), p[3] = 255;
+    }
+  };
+  for (int row = 0; row < 4; ++row) paintRow(picture->MutablePixels(), row, red);
+  // Rows from the top of the picture: row r covers screen rows 400 - 100 (r + 1) to 400 - 100 r.
+  auto rowsShown = [&] {
+    engine::Overlay::Submit({.min = {0, 0}, .max = {400, 400}, .color = Color(1, 1, 1), .texture = picture});
+    auto shot = window->CaptureScreen();
+    std::vector<Color> rows;
+    for (int r = 0; r < 4; ++r) rows.push_back(shot ? shot->GetPixel(200, 350 - 100 * r) : Color::Clear());
+    return rows;
+  };
+  auto expectRows = [&](std::vector<Color> want, const char* when) {
+    std::vector<Color> got = rowsShown();
+    for (int r = 0; r < 4; ++r) EXPECT_TRUE(Near(got[r], want[r])) << when << ", row " << r << " " << Describe(got[r]);
+  };
+  expectRows({red, red, red, red}, "first upload");
+  paintRow(picture->MutableRows(1, 1), 1, green);
+  expectRows({red, green, red, red}, "row 1 changed");
+  paintRow(picture->MutableRows(3, 1), 3, green);
+  paintRow(picture->MutableRows(2, 1), 2, blue);
+  expectRows({red, green, blue, green}, "rows 2 and 3 changed");
+  for (int row = 0; row < 4; ++row) paintRow(picture->MutablePixels(), row, blue);
+  expectRows({blue, blue, blue, blue}, "the whole picture changed");
+}
+
 TEST_F(WindowShot, ClosedMeshesShowTheirLitNearSideAlsoInAMirror) {
   engine::SceneObject* cam = h.Scene().Find("Main Camera");
   for (engine::SceneObject* r : h.Scene().Roots())
