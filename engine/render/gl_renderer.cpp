@@ -92,7 +92,8 @@ void main() {
   vMvp = uViewProj * aModel;
   gl_Position = vMvp * vec4(aPos, 1.0);
   vPos = aPos;
-  vEye = inverse(aModel) * uEye;
+  // The model's inverse, from the normal matrix (its 3x3 part inverted and transposed).
+  vEye = vec4(transpose(aNormalMat) * (uEye.xyz - aModel[3].xyz * uEye.w), uEye.w);
   vNormalMat = aNormalMat;
   vColor = aColor;
 })";
