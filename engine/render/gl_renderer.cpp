@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -34,13 +35,17 @@ GlRenderer* g_live = nullptr;
 std::vector<unsigned> g_deadTextures;  // names of freed textures, deleted at the next frame
 
 // Meshes are drawn instanced: each instance brings its model matrix, normal matrix and colour.
-const char* kMeshVs = R"(#version 330 core
+// The inputs of both mesh programs, at the locations Upload binds.
+const char* kMeshInputs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMat;
 layout(location = 10) in vec4 aColor;
+)";
+
+const char* kMeshVs = R"(
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUv;
@@ -76,11 +81,7 @@ void main() {
 // scaled sphere is an ellipsoid). The picture is the exact surface at any size for a dozen
 // triangles, where vertex work is most of a frame for a software rasteriser. uEye: the
 // camera's position (w = 1), or the direction towards it for a parallel projection (w = 0).
-const char* kSphereVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in mat3 aNormalMat;
-layout(location = 10) in vec4 aColor;
+const char* kSphereVs = R"(
 uniform mat4 uViewProj;
 uniform vec4 uEye;
 out vec3 vPos;
@@ -161,9 +162,10 @@ void main() {
   frag = c;
 })";
 
-unsigned Compile(GLenum type, const char* src) {
+// A shader from its source in parts, read one after the other.
+unsigned Compile(GLenum type, std::initializer_list<const char*> parts) {
   unsigned s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  glShaderSource(s, static_cast<GLsizei>(parts.size()), parts.begin(), nullptr);
   glCompileShader(s);
   int ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -175,8 +177,8 @@ unsigned Compile(GLenum type, const char* src) {
   return s;
 }
 
-unsigned Link(const char* vs, const char* fs) {
-  unsigned p = glCreateProgram(), v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+unsigned Link(std::initializer_list<const char*> vs, const char* fs) {
+  unsigned p = glCreateProgram(), v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, {fs});
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
@@ -290,9 +292,9 @@ std::array<float, 9> NormalMatrix(const Mat4& model) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  meshProgram_ = Link(kMeshVs, kMeshFs);
-  sphereProgram_ = Link(kSphereVs, kSphereFs);
-  immProgram_ = Link(kImmVs, kImmFs);
+  meshProgram_ = Link({kMeshInputs, kMeshVs}, kMeshFs);
+  sphereProgram_ = Link({kMeshInputs, kSphereVs}, kSphereFs);
+  immProgram_ = Link({kImmVs}, kImmFs);
   sphereBox_ = Meshes::Get("Cube");
   if (!meshProgram_ || !sphereProgram_ || !immProgram_ || !sphereBox_) return;
   auto uniforms = [](unsigned program) {
