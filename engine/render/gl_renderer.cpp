@@ -349,8 +349,7 @@ void GlRenderer::ReleasePending() {
 void GlRenderer::BindTexture(Texture* t) {
   auto& gpu = t->GpuState();
   if (gpu.generation != generation_) gpu = {};
-  bool made = !gpu.id;
-  if (made) {
+  if (!gpu.id) {
     glGenTextures(1, &gpu.id);
     gpu.generation = generation_;
   }
@@ -361,8 +360,8 @@ void GlRenderer::BindTexture(Texture* t) {
   gpu.version = t->Version();
   t->Uploaded();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (!made && (top > 0 || bottom < t->Height())) {
-    // Only some rows changed since the copy was made (same size: a new size changes them all).
+  if (top > 0 || bottom < t->Height()) {
+    // Only some rows changed since this copy was made (a new copy or size counts as all).
     if (bottom > top)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, t->Width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
                       t->Pixels().data() + static_cast<size_t>(top) * t->Width() * 4);

@@ -68,8 +68,8 @@ Texture::~Texture() {
 
 std::vector<uint8_t>& Texture::MutableRows(int top, int count) {
   ++version_;
-  int bottom = std::clamp(top + count, 0, height_);
   top = std::clamp(top, 0, height_);
+  int bottom = std::clamp(top + count, top, height_);
   if (changedTop_ >= changedBottom_) {
     changedTop_ = top;
     changedBottom_ = bottom;
@@ -82,7 +82,7 @@ std::vector<uint8_t>& Texture::MutableRows(int top, int count) {
 
 std::pair<int, int> Texture::RowsChangedSince(uint64_t uploaded) const {
   if (uploaded != countedFrom_) return {0, height_};
-  return {changedTop_, std::max(changedTop_, changedBottom_)};
+  return {changedTop_, changedBottom_};
 }
 
 void Texture::Uploaded() {
