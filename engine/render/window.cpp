@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <future>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -17,7 +18,8 @@
 #include "engine/input/sdl_pointer.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/screen.h"
-#include "engine/render/window_gl_preload.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/gl_context_glx.h"
 
 namespace engine {
 namespace {
@@ -35,10 +37,11 @@ WindowSize FitToDisplay(WindowSize asked, WindowSize usable, float share) {
           std::max(1, static_cast<int>(std::floor(static_cast<float>(asked.height) * scale)))};
 }
 
-// The worker's part: SDL video, the window and a GL 3.3 core context, which it leaves current
-// on no thread, while the GL driver loads on a thread of its own (GlDriverPreload). It tells
-// the size as soon as the display is known, so the scene can be laid out for it while the
-// driver is still loading.
+// The worker's part: SDL video, the window and its GL 3.3 core context, which it leaves current
+// on no thread. On X11 the context is made on a connection of its own (GlxContext), on a thread
+// of its own, while SDL video starts and makes the window; elsewhere, or if that fails, SDL
+// makes it. The worker tells the size as soon as the display is known, so the scene can be laid
+// out for it while the driver is still loading.
 struct Window::Opening {
   WindowOptions options;
   std::promise<WindowSize> sizeKnown;
@@ -46,13 +49,12 @@ struct Window::Opening {
   std::atomic<bool> done{false};
   std::thread worker;
   SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<GlContext> context;
 
   explicit Opening(WindowOptions o) : options(std::move(o)) {
     worker = std::thread([this] {
-      GlDriverPreload driver;  // loads while SDL video starts
-      Open();
-      driver.Close();
+      std::unique_ptr<GlxContext> glx = options.sdlContext ? nullptr : GlxContext::Start();
+      Open(std::move(glx));
       done = true;
     });
   }
@@ -62,7 +64,7 @@ struct Window::Opening {
   Opening(const Opening&) = delete;
   Opening& operator=(const Opening&) = delete;
 
-  void Open() {
+  void Open(std::unique_ptr<GlxContext> glx) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError());
       sizeKnown.set_value({});
@@ -75,32 +77,48 @@ struct Window::Opening {
       options.height = fit.height;
     }
     sizeKnown.set_value({options.width, options.height});
-    if (!MakeWindowAndContext()) return;
-    SDL_GL_MakeCurrent(window, nullptr);  // the main thread draws with it
+    if (glx && std::string_view(SDL_GetCurrentVideoDriver()) == "x11" && OpenForGlx(*glx)) {
+      context = std::move(glx);
+      return;
+    }
+    glx.reset();
+    OpenWithSdlContext();
   }
 
-  bool MakeWindowAndContext() {
+  bool MakeWindow(Uint32 flags) {
+    flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!window) Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
+    return window != nullptr;
+  }
+
+  // A window SDL draws nothing to, of the visual the context is being made for.
+  bool OpenForGlx(GlxContext& glx) {
+    unsigned long visual = glx.Visual();
+    if (!visual) return false;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+    bool made = MakeWindow(0);
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    if (!made) return false;
+    if (glx.Attach(window)) return true;
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+
+  void OpenWithSdlContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
-    if (!window) {
-      Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
-      return false;
-    }
-    context = SDL_GL_CreateContext(window);
-    if (!context) {
-      Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
-      SDL_DestroyWindow(window);
-      window = nullptr;
-      return false;
-    }
-    return true;
+    if (!MakeWindow(SDL_WINDOW_OPENGL)) return;
+    context = MakeSdlGlContext(window);
+    if (context) return;
+    SDL_DestroyWindow(window);
+    window = nullptr;
   }
 };
 
@@ -135,7 +153,7 @@ void Window::TakeOver() {
   options_.width = opening_->options.width;
   options_.height = opening_->options.height;
   window_ = opening_->window;
-  context_ = opening_->context;
+  context_ = std::move(opening_->context);
   opening_.reset();
   SdlEvents::HoldPumping(false);
 }
@@ -143,12 +161,8 @@ void Window::TakeOver() {
 void Window::Finish() {
   if (!opening_) return;
   TakeOver();
-  if (!window_) return;
-  if (SDL_GL_MakeCurrent(window_, context_) != 0) {
-    Log::Error(std::string("Window: the OpenGL context does not move to the main thread: ") + SDL_GetError());
-    return;
-  }
-  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  if (!context_ || !context_->MakeCurrent()) return;
+  context_->SetSwapInterval(options_.vsync ? 1 : 0);
   auto renderer = std::make_unique<GlRenderer>();
   if (!renderer->Ok()) {
     Log::Error("Window: the renderer did not start; running without drawing");
@@ -170,7 +184,7 @@ Window::~Window() {
   if (g_window == this) g_window = nullptr;
   SdlEvents::Unlisten(listener_);
   renderer_.reset();
-  if (context_) SDL_GL_DeleteContext(context_);
+  context_.reset();  // before the window it draws to
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -230,7 +244,7 @@ void Window::Render() {
   times_.drawCalls = renderer_->DrawCalls();
   auto present = std::chrono::steady_clock::now();
   if (options_.finishBeforePresent) glFinish();
-  SDL_GL_SwapWindow(window_);
+  context_->Present();
   times_.presentMs = MsSince(present);
 }
 
