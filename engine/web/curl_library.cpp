@@ -1,58 +1,42 @@
 #include "engine/web/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/core/shared_library.h"
 
 namespace engine::web_detail {
 namespace {
-
-constexpr const char* kLibraryName = "libcurl.so.4";
 
 struct Loaded {
   CurlLibrary api{};
   std::string error;  // empty when api is usable
 };
 
-template <typename Function>
-bool Bind(void* handle, const char* name, Function& slot, std::string& error) {
-  slot = reinterpret_cast<Function>(dlsym(handle, name));
-  if (!slot && error.empty()) error = std::string(kLibraryName) + " has no " + name;
-  return slot != nullptr;
-}
-
 Loaded Load() {
   Loaded out;
-  void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    out.error = std::string("libcurl is missing (") + (why ? why : kLibraryName) +
-                "); install it with scripts/setup.sh";
-    return out;
-  }
+  SharedLibrary library("libcurl.so.4");
   CurlLibrary& c = out.api;
-  std::string& e = out.error;
-  Bind(handle, "curl_global_init", c.global_init, e);
-  Bind(handle, "curl_multi_init", c.multi_init, e);
-  Bind(handle, "curl_multi_cleanup", c.multi_cleanup, e);
-  Bind(handle, "curl_multi_setopt", c.multi_setopt, e);
-  Bind(handle, "curl_multi_add_handle", c.multi_add_handle, e);
-  Bind(handle, "curl_multi_remove_handle", c.multi_remove_handle, e);
-  Bind(handle, "curl_multi_perform", c.multi_perform, e);
-  Bind(handle, "curl_multi_poll", c.multi_poll, e);
-  Bind(handle, "curl_multi_info_read", c.multi_info_read, e);
-  Bind(handle, "curl_multi_strerror", c.multi_strerror, e);
-  Bind(handle, "curl_easy_init", c.easy_init, e);
-  Bind(handle, "curl_easy_cleanup", c.easy_cleanup, e);
-  Bind(handle, "curl_easy_setopt", c.easy_setopt, e);
-  Bind(handle, "curl_easy_getinfo", c.easy_getinfo, e);
-  Bind(handle, "curl_easy_pause", c.easy_pause, e);
-  Bind(handle, "curl_easy_strerror", c.easy_strerror, e);
-  Bind(handle, "curl_slist_append", c.slist_append, e);
-  Bind(handle, "curl_slist_free_all", c.slist_free_all, e);
-  if (e.empty() && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) e = "libcurl did not initialise";
+  library.Bind("curl_global_init", c.global_init);
+  library.Bind("curl_multi_init", c.multi_init);
+  library.Bind("curl_multi_cleanup", c.multi_cleanup);
+  library.Bind("curl_multi_setopt", c.multi_setopt);
+  library.Bind("curl_multi_add_handle", c.multi_add_handle);
+  library.Bind("curl_multi_remove_handle", c.multi_remove_handle);
+  library.Bind("curl_multi_perform", c.multi_perform);
+  library.Bind("curl_multi_poll", c.multi_poll);
+  library.Bind("curl_multi_info_read", c.multi_info_read);
+  library.Bind("curl_multi_strerror", c.multi_strerror);
+  library.Bind("curl_easy_init", c.easy_init);
+  library.Bind("curl_easy_cleanup", c.easy_cleanup);
+  library.Bind("curl_easy_setopt", c.easy_setopt);
+  library.Bind("curl_easy_getinfo", c.easy_getinfo);
+  library.Bind("curl_easy_pause", c.easy_pause);
+  library.Bind("curl_easy_strerror", c.easy_strerror);
+  library.Bind("curl_slist_append", c.slist_append);
+  library.Bind("curl_slist_free_all", c.slist_free_all);
+  out.error = library.Error();
+  if (out.error.empty() && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) out.error = "libcurl did not initialise";
   return out;
 }
 
