@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/input/sdl_library.h"
 
 // Xlib's headers define None, Bool, Status and the like as macros: they come last.
 #include <SDL_syswm.h>
@@ -116,7 +117,7 @@ bool GlxContext::Attach(SDL_Window* window) {
   }
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!Sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   XSync(info.info.x11.display, False);  // so that the window exists for this connection too
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, info.info.x11.window, &attributes) || Failed(display_) ||

@@ -1,8 +1,7 @@
-#include <SDL.h>
-
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/input/sdl_library.h"
 #include "engine/render/gl_context.h"
 
 namespace engine {
@@ -11,18 +10,18 @@ namespace {
 class SdlGlContext final : public GlContext {
  public:
   SdlGlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
-  ~SdlGlContext() override { SDL_GL_DeleteContext(context_); }
+  ~SdlGlContext() override { Sdl().GL_DeleteContext(context_); }
   SdlGlContext(const SdlGlContext&) = delete;
   SdlGlContext& operator=(const SdlGlContext&) = delete;
 
   bool MakeCurrent() override {
-    if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
-    Log::Error(std::string("Window: the OpenGL context cannot be made current: ") + SDL_GetError());
+    if (Sdl().GL_MakeCurrent(window_, context_) == 0) return true;
+    Log::Error(std::string("Window: the OpenGL context cannot be made current: ") + Sdl().GetError());
     return false;
   }
-  void Release() override { SDL_GL_MakeCurrent(window_, nullptr); }
-  void SetSwapInterval(int interval) override { SDL_GL_SetSwapInterval(interval); }
-  void Present() override { SDL_GL_SwapWindow(window_); }
+  void Release() override { Sdl().GL_MakeCurrent(window_, nullptr); }
+  void SetSwapInterval(int interval) override { Sdl().GL_SetSwapInterval(interval); }
+  void Present() override { Sdl().GL_SwapWindow(window_); }
 
  private:
   SDL_Window* window_;
@@ -32,9 +31,9 @@ class SdlGlContext final : public GlContext {
 }  // namespace
 
 std::unique_ptr<GlContext> MakeSdlGlContext(SDL_Window* window) {
-  SDL_GLContext context = SDL_GL_CreateContext(window);
+  SDL_GLContext context = Sdl().GL_CreateContext(window);
   if (!context) {
-    Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + Sdl().GetError());
     return nullptr;
   }
   auto made = std::make_unique<SdlGlContext>(window, context);

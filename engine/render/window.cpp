@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <atomic>
@@ -15,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/sdl_library.h"
 #include "engine/input/sdl_pointer.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/screen.h"
@@ -65,19 +65,23 @@ struct Window::Opening {
   Opening& operator=(const Opening&) = delete;
 
   void Open(std::unique_ptr<GlxContext> glx) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError());
+    if (!LoadSdl()) {  // logged
+      sizeKnown.set_value({});
+      return;
+    }
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log::Error(std::string("Window: SDL video did not start: ") + Sdl().GetError());
       sizeKnown.set_value({});
       return;
     }
     SDL_Rect usable;
-    if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (options.fitToDisplay && Sdl().GetDisplayUsableBounds(0, &usable) == 0) {
       WindowSize fit = FitToDisplay({options.width, options.height}, {usable.w, usable.h});
       options.width = fit.width;
       options.height = fit.height;
     }
     sizeKnown.set_value({options.width, options.height});
-    if (glx && std::string_view(SDL_GetCurrentVideoDriver()) == "x11" && OpenForGlx(*glx)) {
+    if (glx && std::string_view(Sdl().GetCurrentVideoDriver()) == "x11" && OpenForGlx(*glx)) {
       context = std::move(glx);
       return;
     }
@@ -88,9 +92,9 @@ struct Window::Opening {
   bool MakeWindow(Uint32 flags) {
     flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    window = Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                               options.height, flags);
-    if (!window) Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
+    if (!window) Log::Error(std::string("Window: cannot open a window: ") + Sdl().GetError());
     return window != nullptr;
   }
 
@@ -98,26 +102,26 @@ struct Window::Opening {
   bool OpenForGlx(GlxContext& glx) {
     unsigned long visual = glx.Visual();
     if (!visual) return false;
-    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+    Sdl().SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
     bool made = MakeWindow(0);
-    SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    Sdl().ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
     if (!made) return false;
     if (glx.Attach(window)) return true;
-    SDL_DestroyWindow(window);
+    Sdl().DestroyWindow(window);
     window = nullptr;
     return false;
   }
 
   void OpenWithSdlContext() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     if (!MakeWindow(SDL_WINDOW_OPENGL)) return;
     context = MakeSdlGlContext(window);
     if (context) return;
-    SDL_DestroyWindow(window);
+    Sdl().DestroyWindow(window);
     window = nullptr;
   }
 };
@@ -185,8 +189,10 @@ Window::~Window() {
   SdlEvents::Unlisten(listener_);
   renderer_.reset();
   context_.reset();  // before the window it draws to
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (const SdlLibrary* sdl = LoadSdl()) {  // none if it could not be loaded (logged)
+    if (window_) sdl->DestroyWindow(window_);
+    sdl->QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
 }
 
 Window* Window::Get() { return g_window; }
@@ -198,8 +204,8 @@ void Window::AttachPointer(Input& input) {
 
 void Window::RefreshSize() {
   int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+  Sdl().GetWindowSize(window_, &ww, &wh);
+  Sdl().GL_GetDrawableSize(window_, &drawW_, &drawH_);
   Screen::SetSize(drawW_, drawH_);
   SdlEvents::SetSurfaceSize(ww, wh, drawW_, drawH_);
 }
@@ -225,7 +231,7 @@ void Window::HandleEvent(const SDL_Event& e) {
 void Window::ToggleFullscreen() {
   if (!window_) return;
   fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Sdl().SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   RefreshSize();
 }
 
