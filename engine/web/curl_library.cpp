@@ -1,59 +1,37 @@
 #include "engine/web/curl_library.h"
 
-#include <mutex>
-
-#include "engine/core/log.h"
 #include "engine/core/shared_library.h"
 
 namespace engine::web_detail {
-namespace {
 
-struct Loaded {
-  CurlLibrary api{};
-  std::string error;  // empty when api is usable
-};
-
-Loaded Load() {
-  Loaded out;
-  SharedLibrary library("libcurl.so.4");
-  CurlLibrary& c = out.api;
-  library.Bind("curl_global_init", c.global_init);
-  library.Bind("curl_multi_init", c.multi_init);
-  library.Bind("curl_multi_cleanup", c.multi_cleanup);
-  library.Bind("curl_multi_setopt", c.multi_setopt);
-  library.Bind("curl_multi_add_handle", c.multi_add_handle);
-  library.Bind("curl_multi_remove_handle", c.multi_remove_handle);
-  library.Bind("curl_multi_perform", c.multi_perform);
-  library.Bind("curl_multi_poll", c.multi_poll);
-  library.Bind("curl_multi_info_read", c.multi_info_read);
-  library.Bind("curl_multi_strerror", c.multi_strerror);
-  library.Bind("curl_easy_init", c.easy_init);
-  library.Bind("curl_easy_cleanup", c.easy_cleanup);
-  library.Bind("curl_easy_setopt", c.easy_setopt);
-  library.Bind("curl_easy_getinfo", c.easy_getinfo);
-  library.Bind("curl_easy_pause", c.easy_pause);
-  library.Bind("curl_easy_strerror", c.easy_strerror);
-  library.Bind("curl_slist_append", c.slist_append);
-  library.Bind("curl_slist_free_all", c.slist_free_all);
-  out.error = library.Error();
-  if (out.error.empty() && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) out.error = "libcurl did not initialise";
-  return out;
-}
-
-}  // namespace
+#define QUILLO_BIND(name) library.Bind("curl_" #name, c.name)
 
 const CurlLibrary* LoadCurl(std::string* error) {
-  static std::once_flag once;
-  static Loaded loaded;
-  std::call_once(once, [] {
-    loaded = Load();
-    if (!loaded.error.empty()) Log::Error("Web: " + loaded.error);
-  });
-  if (!loaded.error.empty()) {
-    if (error) *error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.api;
+  auto bind = [](SharedLibrary& library, CurlLibrary& c) -> std::string {
+    QUILLO_BIND(global_init);
+    QUILLO_BIND(multi_init);
+    QUILLO_BIND(multi_cleanup);
+    QUILLO_BIND(multi_setopt);
+    QUILLO_BIND(multi_add_handle);
+    QUILLO_BIND(multi_remove_handle);
+    QUILLO_BIND(multi_perform);
+    QUILLO_BIND(multi_poll);
+    QUILLO_BIND(multi_info_read);
+    QUILLO_BIND(multi_strerror);
+    QUILLO_BIND(easy_init);
+    QUILLO_BIND(easy_cleanup);
+    QUILLO_BIND(easy_setopt);
+    QUILLO_BIND(easy_getinfo);
+    QUILLO_BIND(easy_pause);
+    QUILLO_BIND(easy_strerror);
+    QUILLO_BIND(slist_append);
+    QUILLO_BIND(slist_free_all);
+    if (library.Error().empty() && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return "libcurl did not initialise";
+    return {};
+  };
+  return LoadLibraryOnce<CurlLibrary>("libcurl.so.4", "Web", bind, error);
 }
+
+#undef QUILLO_BIND
 
 }  // namespace engine::web_detail
