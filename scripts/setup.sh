@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   libsdl2-dev libepoxy-dev libgl1-mesa-dri
+  libx11-dev  # the window's own X connection for its GL context
   libbullet-dev
   libopenal-dev libsndfile1-dev
   libfreetype-dev fonts-wqy-microhei fonts-dejavu-core

@@ -1,15 +1,14 @@
-// Start-up of the whole game in one process, as a player starts it: from the process start
-// to the first frame of the loading panel, and to the lobby being open after the loading
-// panel's designed two seconds. With a display the window is real; without one, headless.
+// Start-up of the whole game in one process, as a player starts it: from the fork that starts
+// the process to the first frame of the loading panel, and to the lobby being open after the
+// loading panel's designed two seconds. With a display the window is real; without one, headless.
 // Prints name=value lines.
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/app_paths.h"
@@ -22,26 +21,42 @@
 
 namespace {
 
-// Milliseconds since this process was started by the kernel.
-double ProcessAgeMs() {
-  std::ifstream stat("/proc/self/stat");
-  std::string line;
-  std::getline(stat, line);
-  // Fields after the command name (which may hold spaces) start after the last ')'.
-  std::istringstream rest(line.substr(line.rfind(')') + 2));
-  std::string field;
-  unsigned long long startTicks = 0;
-  for (int i = 3; i <= 22 && rest >> field; ++i)
-    if (i == 22) startTicks = std::stoull(field);
+// The clock starts when the process is forked, as a player's launcher forks and runs the game.
+// The kernel's own start time (/proc/self/stat) counts in 10 ms ticks, rounded down, which read
+// 0-10 ms high; so the bench runs itself again in a child and times that child from just before
+// the fork. The child finds the parent's clock reading in this variable.
+constexpr const char* kForkedAtVariable = "QUILLO_BENCH_FORKED_AT_NS";
+
+long long MonotonicNs() {
   timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-  return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
+
+// Runs this executable again as a timed child and returns its exit status.
+int RunTimedChild(char** argv) {
+  setenv(kForkedAtVariable, std::to_string(MonotonicNs()).c_str(), 1);
+  pid_t child = fork();
+  if (child == 0) {
+    execv("/proc/self/exe", argv);
+    std::perror("bench_startup: cannot run itself again");
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) < 0) return 1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+long long g_forkedAtNs = 0;
+
+double ProcessAgeMs() { return static_cast<double>(MonotonicNs() - g_forkedAtNs) / 1e6; }
 
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
+  const char* forkedAt = std::getenv(kForkedAtVariable);
+  if (!forkedAt) return RunTimedChild(argv);
+  g_forkedAtNs = std::atoll(forkedAt);
   bool window = std::getenv("DISPLAY") != nullptr;
   if (window) engine::Window::OpenAhead();  // as the game does: the driver loads meanwhile
   auto data = std::filesystem::temp_directory_path() / ("quillo-bench-startup-" + std::to_string(getpid()));

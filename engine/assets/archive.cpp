@@ -1,7 +1,5 @@
 #include "engine/assets/archive.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -10,10 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/zip_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+using assets_detail::Zip;
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr uint64_t kMaxTotalBytes = uint64_t(1) << 30;
 constexpr uint64_t kMaxEntryBytes = uint64_t(256) << 20;
 constexpr zip_int64_t kMaxEntries = 100000;
 
-std::string ZipErrorText(zip_error_t* error) { return zip_error_strerror(error); }
+std::string ZipErrorText(zip_error_t* error) { return Zip().error_strerror(error); }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -59,19 +60,19 @@ bool IsKind(std::string_view path, AssetKind kind) {
 // that really arrive and not the size the directory claims; the last read reaches the end,
 // where libzip compares the stored checksum.
 bool ReadEntry(zip_t* zip, zip_uint64_t index, zip_uint64_t claimed, std::string& bytes, std::string& error) {
-  zip_file_t* file = zip_fopen_index(zip, index, 0);
+  zip_file_t* file = Zip().fopen_index(zip, index, 0);
   if (!file) {
-    error = std::string("cannot be read: ") + ZipErrorText(zip_get_error(zip));
+    error = std::string("cannot be read: ") + ZipErrorText(Zip().get_error(zip));
     return false;
   }
   char piece[64 * 1024];
   zip_int64_t got = 0;
-  while ((got = zip_fread(file, piece, sizeof piece)) > 0) {
+  while ((got = Zip().fread(file, piece, sizeof piece)) > 0) {
     if (bytes.size() + static_cast<size_t>(got) > claimed) break;  // more than the directory says
     bytes.append(piece, static_cast<size_t>(got));
   }
-  const std::string fileError = got < 0 ? ZipErrorText(zip_file_get_error(file)) : "";
-  zip_fclose(file);
+  const std::string fileError = got < 0 ? ZipErrorText(Zip().file_get_error(file)) : "";
+  Zip().fclose(file);
   if (got != 0 || bytes.size() != claimed) {
     error = "is damaged" + (fileError.empty() ? std::string() : ": " + fileError);
     return false;
@@ -81,7 +82,7 @@ bool ReadEntry(zip_t* zip, zip_uint64_t index, zip_uint64_t claimed, std::string
 
 // Reads every entry of an open zip into the map, or says why not.
 bool ReadEntries(zip_t* zip, std::map<std::string, std::string>& entries, std::string& error) {
-  zip_int64_t count = zip_get_num_entries(zip, 0);
+  zip_int64_t count = Zip().get_num_entries(zip, 0);
   if (count > kMaxEntries) {
     error = "too many entries (" + std::to_string(count) + ")";
     return false;
@@ -89,8 +90,8 @@ bool ReadEntries(zip_t* zip, std::map<std::string, std::string>& entries, std::s
   uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
-      error = ZipErrorText(zip_get_error(zip));
+    if (Zip().stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+      error = ZipErrorText(Zip().get_error(zip));
       return false;
     }
     std::string_view name = st.name ? st.name : "";
@@ -187,27 +188,28 @@ ArchiveRef Archive::FromBytes(std::string bytes, const std::string& label, std::
     return nullptr;
   };
   if (bytes.empty()) return fail("no bytes");
+  if (!assets_detail::LoadZip(&error)) return fail(error);
 
   zip_error_t zerr;
-  zip_error_init(&zerr);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
+  Zip().error_init(&zerr);
+  zip_source_t* source = Zip().source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
   if (!source) {
     std::string why = ZipErrorText(&zerr);
-    zip_error_fini(&zerr);
+    Zip().error_fini(&zerr);
     return fail(why);
   }
-  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+  zip_t* zip = Zip().open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
   if (!zip) {
     std::string why = "not a zip archive (" + ZipErrorText(&zerr) + ")";
-    zip_source_free(source);
-    zip_error_fini(&zerr);
+    Zip().source_free(source);
+    Zip().error_fini(&zerr);
     return fail(why);
   }
-  zip_error_fini(&zerr);
+  Zip().error_fini(&zerr);
 
   ArchiveRef archive(new Archive());
   bool read = ReadEntries(zip, archive->entries_, error);
-  zip_discard(zip);  // also frees the source; the bytes are ours and read already
+  Zip().discard(zip);  // also frees the source; the bytes are ours and read already
   if (!read) return fail(error);
   if (!ReadIndex(archive->entries_, archive->main_, error)) return fail(error);
 

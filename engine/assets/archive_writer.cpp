@@ -1,16 +1,17 @@
 #include "engine/assets/archive_writer.h"
 
-#include <zip.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/archive.h"
+#include "engine/assets/zip_library.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+using assets_detail::Zip;
 
 namespace {
 // 2000-01-01 00:00:00 in MS-DOS form, given as such so the local time zone plays no part.
@@ -38,54 +39,59 @@ bool ArchiveWriter::SetMain(const std::string& templatePath) {
 }
 
 std::optional<std::string> ArchiveWriter::ToBytes() const {
+  std::string missing;
+  if (!assets_detail::LoadZip(&missing)) {
+    Log::Error("Archive could not be written: " + missing);
+    return std::nullopt;
+  }
   zip_error_t zerr;
-  zip_error_init(&zerr);
-  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+  Zip().error_init(&zerr);
+  zip_source_t* out = Zip().source_buffer_create(nullptr, 0, 0, &zerr);
   auto fail = [&](const std::string& why) -> std::optional<std::string> {
     Log::Error("Archive could not be written: " + why);
-    zip_error_fini(&zerr);
-    if (out) zip_source_free(out);
+    Zip().error_fini(&zerr);
+    if (out) Zip().source_free(out);
     return std::nullopt;
   };
-  if (!out) return fail(zip_error_strerror(&zerr));
-  zip_source_keep(out);  // read it back after zip_close
-  zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, &zerr);
+  if (!out) return fail(Zip().error_strerror(&zerr));
+  Zip().source_keep(out);  // read it back after zip_close
+  zip_t* zip = Zip().open_from_source(out, ZIP_TRUNCATE, &zerr);
   if (!zip) {
-    zip_source_free(out);  // the keep above
-    return fail(zip_error_strerror(&zerr));
+    Zip().source_free(out);  // the keep above
+    return fail(Zip().error_strerror(&zerr));
   }
   for (const auto& [path, bytes] : entries_) {
-    zip_source_t* data = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
-    zip_int64_t index = data ? zip_file_add(zip, path.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
+    zip_source_t* data = Zip().source_buffer(zip, bytes.data(), bytes.size(), 0);
+    zip_int64_t index = data ? Zip().file_add(zip, path.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
-      if (data) zip_source_free(data);
-      std::string why = path + ": " + zip_strerror(zip);
-      zip_discard(zip);
+      if (data) Zip().source_free(data);
+      std::string why = path + ": " + Zip().strerror(zip);
+      Zip().discard(zip);
       return fail(why);
     }
     auto i = static_cast<zip_uint64_t>(index);
-    zip_set_file_compression(zip, i, ZIP_CM_DEFLATE, 9);
-    zip_file_set_dostime(zip, i, kDosTime, kDosDate, 0);
-    zip_file_set_external_attributes(zip, i, 0, ZIP_OPSYS_UNIX, kFileMode << 16);
+    Zip().set_file_compression(zip, i, ZIP_CM_DEFLATE, 9);
+    Zip().file_set_dostime(zip, i, kDosTime, kDosDate, 0);
+    Zip().file_set_external_attributes(zip, i, 0, ZIP_OPSYS_UNIX, kFileMode << 16);
   }
-  if (zip_close(zip) != 0) {
-    std::string why = zip_strerror(zip);
-    zip_discard(zip);
+  if (Zip().close(zip) != 0) {
+    std::string why = Zip().strerror(zip);
+    Zip().discard(zip);
     return fail(why);
   }
   std::string result;
-  if (zip_source_open(out) == 0) {
-    zip_source_seek(out, 0, SEEK_END);
-    zip_int64_t size = zip_source_tell(out);
-    zip_source_seek(out, 0, SEEK_SET);
+  if (Zip().source_open(out) == 0) {
+    Zip().source_seek(out, 0, SEEK_END);
+    zip_int64_t size = Zip().source_tell(out);
+    Zip().source_seek(out, 0, SEEK_SET);
     if (size > 0) {
       result.resize(static_cast<size_t>(size));
-      if (zip_source_read(out, result.data(), result.size()) != size) result.clear();
+      if (Zip().source_read(out, result.data(), result.size()) != size) result.clear();
     }
-    zip_source_close(out);
+    Zip().source_close(out);
   }
-  zip_source_free(out);
-  zip_error_fini(&zerr);
+  Zip().source_free(out);
+  Zip().error_fini(&zerr);
   if (result.empty()) {
     Log::Error("Archive could not be written: reading the built zip back failed");
     return std::nullopt;

@@ -19,7 +19,8 @@
 //   if (archive) scene.Instantiate(*archive->LoadMain(engine.GetTemplates()), pos, rot, parent);
 //
 // DEPENDENCIES
-//   engine/core (templates, scenes, log), libzip, OpenSSL (EVP digests)
+//   engine/core (templates, scenes, log), libzip, OpenSSL's libcrypto (EVP digests); both
+//   loaded with dlopen on first use (zip_library.h, md5.cpp)
 #include "engine/assets/archive.h"
 #include "engine/assets/archive_writer.h"
 #include "engine/assets/md5.h"

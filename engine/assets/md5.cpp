@@ -9,21 +9,63 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/shared_library.h"
 
 namespace engine {
+namespace {
 
-Md5Stream::Md5Stream() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_md5(), nullptr); }
+// libcrypto is loaded when the first digest is made (only MD5 is used from it).
+struct CryptoLibrary {
+  decltype(&::EVP_MD_CTX_new) EVP_MD_CTX_new;
+  decltype(&::EVP_MD_CTX_free) EVP_MD_CTX_free;
+  decltype(&::EVP_md5) EVP_md5;
+  decltype(&::EVP_DigestInit_ex) EVP_DigestInit_ex;
+  decltype(&::EVP_DigestUpdate) EVP_DigestUpdate;
+  decltype(&::EVP_DigestFinal_ex) EVP_DigestFinal_ex;
+};
 
-Md5Stream::~Md5Stream() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+#define QUILLO_BIND(name) library.Bind(#name, c.name)
 
-void Md5Stream::Update(std::string_view bytes) { EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), bytes.data(), bytes.size()); }
+const CryptoLibrary* LoadCrypto() {
+  return LoadLibraryOnce<CryptoLibrary>("libcrypto.so.3", "MD5", [](SharedLibrary& library, CryptoLibrary& c) {
+    QUILLO_BIND(EVP_MD_CTX_new);
+    QUILLO_BIND(EVP_MD_CTX_free);
+    QUILLO_BIND(EVP_md5);
+    QUILLO_BIND(EVP_DigestInit_ex);
+    QUILLO_BIND(EVP_DigestUpdate);
+    QUILLO_BIND(EVP_DigestFinal_ex);
+  });
+}
+
+#undef QUILLO_BIND
+
+}  // namespace
+
+Md5Stream::Md5Stream() : crypto_(LoadCrypto()) {
+  if (!crypto_) return;
+  auto* c = static_cast<const CryptoLibrary*>(crypto_);
+  ctx_ = c->EVP_MD_CTX_new();
+  c->EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), c->EVP_md5(), nullptr);
+}
+
+Md5Stream::~Md5Stream() {
+  if (ctx_) static_cast<const CryptoLibrary*>(crypto_)->EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_));
+}
+
+void Md5Stream::Update(std::string_view bytes) {
+  if (!ctx_) return;
+  static_cast<const CryptoLibrary*>(crypto_)->EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), bytes.data(),
+                                                                bytes.size());
+}
 
 std::string Md5Stream::FinishHex() {
+  if (!ctx_) return {};
+  auto* c = static_cast<const CryptoLibrary*>(crypto_);
   auto* ctx = static_cast<EVP_MD_CTX*>(ctx_);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  EVP_DigestFinal_ex(ctx, digest, &length);
-  EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+  c->EVP_DigestFinal_ex(ctx, digest, &length);
+  c->EVP_DigestInit_ex(ctx, c->EVP_md5(), nullptr);
   return HexLower(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 

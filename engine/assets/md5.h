@@ -16,11 +16,13 @@ class Md5Stream {
   Md5Stream& operator=(const Md5Stream&) = delete;
 
   void Update(std::string_view bytes);
-  // The digest of everything given so far; the stream starts over afterwards.
+  // The digest of everything given so far; the stream starts over afterwards. Empty, matching
+  // no digest, when libcrypto cannot be loaded (logged).
   std::string FinishHex();
 
  private:
-  void* ctx_;  // EVP_MD_CTX*
+  const void* crypto_;     // the loaded libcrypto functions, or null
+  void* ctx_ = nullptr;    // EVP_MD_CTX*
 };
 
 std::string Md5Hex(std::string_view bytes);

@@ -12,7 +12,8 @@
 //   with no sound device, or a test, behaves like one with sound
 //
 // DEPENDENCIES
-//   engine/core, libsndfile (decoding), OpenAL Soft (playing)
+//   engine/core, libsndfile (decoding), OpenAL Soft (playing); both loaded with dlopen on
+//   first use (audio_libraries.h)
 #include <filesystem>
 #include <memory>
 #include <string>

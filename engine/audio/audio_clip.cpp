@@ -1,9 +1,8 @@
 #include <atomic>
 #include <map>
 
-#include <sndfile.h>
-
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_libraries.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -30,10 +29,15 @@ const std::filesystem::path& ContentRoot() {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
+  const audio_detail::SndfileLibrary* sf = audio_detail::LoadSndfile();
+  if (!sf) {
+    Log::Error("AudioClip: cannot read " + file.string() + " without libsndfile");
+    return nullptr;
+  }
   SF_INFO info{};
-  SNDFILE* f = sf_open(file.string().c_str(), SFM_READ, &info);
+  SNDFILE* f = sf->sf_open(file.string().c_str(), SFM_READ, &info);
   if (!f) {
-    Log::Error("AudioClip: cannot read " + file.string() + ": " + sf_strerror(nullptr));
+    Log::Error("AudioClip: cannot read " + file.string() + ": " + sf->sf_strerror(nullptr));
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();
@@ -41,8 +45,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   clip->channels_ = info.channels;
   clip->sampleRate_ = info.samplerate;
   clip->samples_.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  sf_count_t read = sf_readf_short(f, clip->samples_.data(), info.frames);
-  sf_close(f);
+  sf_count_t read = sf->sf_readf_short(f, clip->samples_.data(), info.frames);
+  sf->sf_close(f);
   clip->frames_ = read;
   clip->samples_.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
   clip->id_ = g_nextClipId++;

@@ -1,13 +1,14 @@
 #include <unordered_map>
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_libraries.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
+
+// Only called once MakeOpenAlBackend has loaded the library.
+const audio_detail::OpenAlLibrary& Al() { return *audio_detail::LoadOpenAl(); }
 
 // One OpenAL source per voice and one buffer per clip; buffers are kept for the life of the
 // backend because the game has a dozen clips.
@@ -15,17 +16,17 @@ class OpenAlBackend : public AudioBackend {
  public:
   OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
   ~OpenAlBackend() override {
-    for (auto& [id, src] : sources_) alDeleteSources(1, &src);
-    for (auto& [id, buf] : buffers_) alDeleteBuffers(1, &buf.buffer);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context_);
-    alcCloseDevice(device_);
+    for (auto& [id, src] : sources_) Al().alDeleteSources(1, &src);
+    for (auto& [id, buf] : buffers_) Al().alDeleteBuffers(1, &buf.buffer);
+    Al().alcMakeContextCurrent(nullptr);
+    Al().alcDestroyContext(context_);
+    Al().alcCloseDevice(device_);
   }
   const char* Name() const override { return "openal"; }
   int CreateVoice() override {
     ALuint src = 0;
-    alGenSources(1, &src);
-    if (alGetError() != AL_NO_ERROR) {
+    Al().alGenSources(1, &src);
+    if (Al().alGetError() != AL_NO_ERROR) {
       Log::Error("Audio: OpenAL could not make another source");
       return -1;
     }
@@ -34,41 +35,41 @@ class OpenAlBackend : public AudioBackend {
   }
   void DestroyVoice(int voice) override {
     if (auto it = sources_.find(voice); it != sources_.end()) {
-      alDeleteSources(1, &it->second);
+      Al().alDeleteSources(1, &it->second);
       sources_.erase(it);
     }
   }
   void Play(int voice, const std::shared_ptr<const AudioClip>& clip, bool loop, float pitch, float volume) override {
     ALuint src = Source(voice);
     if (!src) return;
-    alSourceStop(src);
-    alSourcei(src, AL_BUFFER, 0);
+    Al().alSourceStop(src);
+    Al().alSourcei(src, AL_BUFFER, 0);
     if (!clip || clip->Frames() == 0) return;
     ALuint buffer = Buffer(clip);
     if (!buffer) return;
-    alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(src, AL_PITCH, pitch > 0 ? pitch : 0.01f);
-    alSourcef(src, AL_GAIN, volume);
-    alSourcePlay(src);
+    Al().alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
+    Al().alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    Al().alSourcef(src, AL_PITCH, pitch > 0 ? pitch : 0.01f);
+    Al().alSourcef(src, AL_GAIN, volume);
+    Al().alSourcePlay(src);
   }
   void Stop(int voice) override {
-    if (ALuint src = Source(voice)) alSourceStop(src);
+    if (ALuint src = Source(voice)) Al().alSourceStop(src);
   }
   void SetLoop(int voice, bool loop) override {
-    if (ALuint src = Source(voice)) alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (ALuint src = Source(voice)) Al().alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   }
   void SetPitch(int voice, float pitch) override {
-    if (ALuint src = Source(voice)) alSourcef(src, AL_PITCH, pitch > 0 ? pitch : 0.01f);
+    if (ALuint src = Source(voice)) Al().alSourcef(src, AL_PITCH, pitch > 0 ? pitch : 0.01f);
   }
   void SetVolume(int voice, float volume) override {
-    if (ALuint src = Source(voice)) alSourcef(src, AL_GAIN, volume);
+    if (ALuint src = Source(voice)) Al().alSourcef(src, AL_GAIN, volume);
   }
   bool IsPlaying(int voice) const override {
     auto it = sources_.find(voice);
     if (it == sources_.end()) return false;
     ALint state = AL_STOPPED;
-    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    Al().alGetSourcei(it->second, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
   }
 
@@ -89,12 +90,12 @@ class OpenAlBackend : public AudioBackend {
       return 0;
     }
     ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, format, clip->Samples().data(),
+    Al().alGenBuffers(1, &buffer);
+    Al().alBufferData(buffer, format, clip->Samples().data(),
                  static_cast<ALsizei>(clip->Samples().size() * sizeof(int16_t)), clip->SampleRate());
-    if (alGetError() != AL_NO_ERROR) {
+    if (Al().alGetError() != AL_NO_ERROR) {
       Log::Error("Audio: OpenAL refused the samples of " + clip->Name());
-      alDeleteBuffers(1, &buffer);
+      Al().alDeleteBuffers(1, &buffer);
       return 0;
     }
     buffers_[clip->Id()] = {clip, buffer};
@@ -111,12 +112,13 @@ class OpenAlBackend : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeOpenAlBackend() {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!audio_detail::LoadOpenAl()) return nullptr;  // logged
+  ALCdevice* device = Al().alcOpenDevice(nullptr);
   if (!device) return nullptr;
-  ALCcontext* context = alcCreateContext(device, nullptr);
-  if (!context || !alcMakeContextCurrent(context)) {
-    if (context) alcDestroyContext(context);
-    alcCloseDevice(device);
+  ALCcontext* context = Al().alcCreateContext(device, nullptr);
+  if (!context || !Al().alcMakeContextCurrent(context)) {
+    if (context) Al().alcDestroyContext(context);
+    Al().alcCloseDevice(device);
     return nullptr;
   }
   return std::make_unique<OpenAlBackend>(device, context);

@@ -12,6 +12,8 @@
 //   late hooks, render, destroys), frame time capped at 1/3 s, time scale, target frame rate
 //   Routines: C++ coroutines waiting for seconds, conditions, requests or the next frame
 //   Log with levels and a message event; hooks that throw are logged and the frame goes on
+//   SharedLibrary (shared_library.h): libraries opened on first use, their functions bound
+//   into tables, instead of linked
 //
 // DEPENDENCIES
 //   engine/math, nlohmann::json, SQLite (settings store)

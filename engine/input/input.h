@@ -12,6 +12,7 @@
 //
 // DEPENDENCIES
 //   engine/core (the input server takes the first turn of every frame), engine/math, SDL2
+//   (libSDL2-2.0.so.0, loaded with dlopen when the window starts: sdl_library.h)
 #include <functional>
 #include <memory>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/time.h"
+#include "engine/input/sdl_library.h"
 
 namespace engine {
 namespace {
@@ -37,9 +38,10 @@ void SdlEvents::PumpOncePerFrame() {
 }
 
 void SdlEvents::Pump() {
-  if (TheHub().held) return;
+  const SdlLibrary* sdl = TheHub().held ? nullptr : LoadSdl();
+  if (!sdl) return;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (sdl->PollEvent(&e)) {
     // A copy: a listener may unsubscribe while being called.
     auto listeners = TheHub().listeners;
     for (auto& [id, l] : listeners) l(e);

@@ -20,7 +20,9 @@
 //
 // DEPENDENCIES
 //   engine/core, engine/math, engine/input (the window feeds SDL events to the pointer),
-//   stb_image / stb_image_write, SDL2 and libepoxy (OpenGL 3.3 core) for the window only
+//   stb_image / stb_image_write; for the window only: SDL2 (loaded with dlopen when the window
+//   starts, engine/input/sdl_library.h), libepoxy (OpenGL 3.3 core) and Xlib (the window's own
+//   GL context on X11)
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

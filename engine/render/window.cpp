@@ -3,21 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
 #include <future>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/sdl_library.h"
 #include "engine/input/sdl_pointer.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/screen.h"
-#include "engine/render/window_gl_preload.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/gl_context_glx.h"
 
 namespace engine {
 namespace {
@@ -35,10 +37,11 @@ WindowSize FitToDisplay(WindowSize asked, WindowSize usable, float share) {
           std::max(1, static_cast<int>(std::floor(static_cast<float>(asked.height) * scale)))};
 }
 
-// The worker's part: SDL video, the window and a GL 3.3 core context, which it leaves current
-// on no thread, while the GL driver loads on a thread of its own (GlDriverPreload). It tells
-// the size as soon as the display is known, so the scene can be laid out for it while the
-// driver is still loading.
+// The worker's part: SDL video, the window and its GL 3.3 core context, which it leaves current
+// on no thread. On X11 the context is made on a connection of its own (GlxContext), on a thread
+// of its own, while SDL video starts and makes the window; elsewhere, or if that fails, SDL
+// makes it. The worker tells the size as soon as the display is known, so the scene can be laid
+// out for it while the driver is still loading.
 struct Window::Opening {
   WindowOptions options;
   std::promise<WindowSize> sizeKnown;
@@ -46,13 +49,12 @@ struct Window::Opening {
   std::atomic<bool> done{false};
   std::thread worker;
   SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<GlContext> context;
 
   explicit Opening(WindowOptions o) : options(std::move(o)) {
     worker = std::thread([this] {
-      GlDriverPreload driver;  // loads while SDL video starts
-      Open();
-      driver.Close();
+      std::unique_ptr<GlxContext> glx = options.sdlContext ? nullptr : GlxContext::Start();
+      Open(std::move(glx));
       done = true;
     });
   }
@@ -62,45 +64,65 @@ struct Window::Opening {
   Opening(const Opening&) = delete;
   Opening& operator=(const Opening&) = delete;
 
-  void Open() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError());
+  void Open(std::unique_ptr<GlxContext> glx) {
+    if (!LoadSdl()) {  // logged
+      sizeKnown.set_value({});
+      return;
+    }
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log::Error(std::string("Window: SDL video did not start: ") + Sdl().GetError());
       sizeKnown.set_value({});
       return;
     }
     SDL_Rect usable;
-    if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (options.fitToDisplay && Sdl().GetDisplayUsableBounds(0, &usable) == 0) {
       WindowSize fit = FitToDisplay({options.width, options.height}, {usable.w, usable.h});
       options.width = fit.width;
       options.height = fit.height;
     }
     sizeKnown.set_value({options.width, options.height});
-    if (!MakeWindowAndContext()) return;
-    SDL_GL_MakeCurrent(window, nullptr);  // the main thread draws with it
+    if (glx && std::string_view(Sdl().GetCurrentVideoDriver()) == "x11" && OpenForGlx(*glx)) {
+      context = std::move(glx);
+      return;
+    }
+    glx.reset();
+    OpenWithSdlContext();
   }
 
-  bool MakeWindowAndContext() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  bool MakeWindow(Uint32 flags) {
+    flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    window = Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                               options.height, flags);
-    if (!window) {
-      Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
-      return false;
-    }
-    context = SDL_GL_CreateContext(window);
-    if (!context) {
-      Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
-      SDL_DestroyWindow(window);
-      window = nullptr;
-      return false;
-    }
-    return true;
+    if (!window) Log::Error(std::string("Window: cannot open a window: ") + Sdl().GetError());
+    return window != nullptr;
+  }
+
+  // A window SDL draws nothing to, of the visual the context is being made for.
+  bool OpenForGlx(GlxContext& glx) {
+    unsigned long visual = glx.Visual();
+    if (!visual) return false;
+    Sdl().SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+    bool made = MakeWindow(0);
+    Sdl().ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    if (!made) return false;
+    if (glx.Attach(window)) return true;
+    Sdl().DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+
+  void OpenWithSdlContext() {
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (!MakeWindow(SDL_WINDOW_OPENGL)) return;
+    context = MakeSdlGlContext(window);
+    if (context) return;
+    Sdl().DestroyWindow(window);
+    window = nullptr;
   }
 };
 
@@ -135,7 +157,7 @@ void Window::TakeOver() {
   options_.width = opening_->options.width;
   options_.height = opening_->options.height;
   window_ = opening_->window;
-  context_ = opening_->context;
+  context_ = std::move(opening_->context);
   opening_.reset();
   SdlEvents::HoldPumping(false);
 }
@@ -143,12 +165,8 @@ void Window::TakeOver() {
 void Window::Finish() {
   if (!opening_) return;
   TakeOver();
-  if (!window_) return;
-  if (SDL_GL_MakeCurrent(window_, context_) != 0) {
-    Log::Error(std::string("Window: the OpenGL context does not move to the main thread: ") + SDL_GetError());
-    return;
-  }
-  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  if (!context_ || !context_->MakeCurrent()) return;
+  context_->SetSwapInterval(options_.vsync ? 1 : 0);
   auto renderer = std::make_unique<GlRenderer>();
   if (!renderer->Ok()) {
     Log::Error("Window: the renderer did not start; running without drawing");
@@ -170,9 +188,11 @@ Window::~Window() {
   if (g_window == this) g_window = nullptr;
   SdlEvents::Unlisten(listener_);
   renderer_.reset();
-  if (context_) SDL_GL_DeleteContext(context_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  context_.reset();  // before the window it draws to
+  if (const SdlLibrary* sdl = LoadSdl()) {  // none if it could not be loaded (logged)
+    if (window_) sdl->DestroyWindow(window_);
+    sdl->QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
 }
 
 Window* Window::Get() { return g_window; }
@@ -184,8 +204,8 @@ void Window::AttachPointer(Input& input) {
 
 void Window::RefreshSize() {
   int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+  Sdl().GetWindowSize(window_, &ww, &wh);
+  Sdl().GL_GetDrawableSize(window_, &drawW_, &drawH_);
   Screen::SetSize(drawW_, drawH_);
   SdlEvents::SetSurfaceSize(ww, wh, drawW_, drawH_);
 }
@@ -211,7 +231,7 @@ void Window::HandleEvent(const SDL_Event& e) {
 void Window::ToggleFullscreen() {
   if (!window_) return;
   fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Sdl().SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   RefreshSize();
 }
 
@@ -230,7 +250,7 @@ void Window::Render() {
   times_.drawCalls = renderer_->DrawCalls();
   auto present = std::chrono::steady_clock::now();
   if (options_.finishBeforePresent) glFinish();
-  SDL_GL_SwapWindow(window_);
+  context_->Present();
   times_.presentMs = MsSince(present);
 }
 

@@ -4,8 +4,10 @@
 // quit, the pointer device gets mouse, touch and the back key), draws every camera and the
 // overlay in its render turn, and presents. Leaving it out is the headless run.
 // The window and its GL context are made on a worker thread (loading the GL driver is most of
-// a start-up), so the engine sets up its scene meanwhile; the window is finished on the main
-// thread when it is first needed: IsOpen, the first frame it can pump or draw, a screenshot.
+// a start-up), so the engine sets up its scene meanwhile; on X11 the context is made on a
+// thread and X connection of its own, while SDL starts and makes the window. The window is
+// finished on the main thread when it is first needed: IsOpen, the first frame it can pump or
+// draw, a screenshot.
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@ union SDL_Event;
 
 namespace engine {
 
+class GlContext;
 class GlRenderer;
 class Input;
 
@@ -30,6 +33,9 @@ struct WindowOptions {
   bool finishBeforePresent = false;
   // Shrink the asked size, keeping its shape, to fit the display's usable area.
   bool fitToDisplay = true;
+  // Have SDL make the GL context even on X11, where the window otherwise makes its own while
+  // SDL starts (SDL's is the way on every other video driver, and the one taken if that fails).
+  bool sdlContext = false;
 };
 
 // The largest size of the same shape as width x height that is at most `share` of the usable
@@ -94,7 +100,7 @@ class Window : public EngineServer {
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;     // SDL_GLContext
+  std::unique_ptr<GlContext> context_;
   std::unique_ptr<GlRenderer> renderer_;
   int listener_ = 0;
   int drawW_ = 0, drawH_ = 0;

@@ -10,7 +10,7 @@ deb=$(ls "$work"/quillo_*_*.deb)
 echo "$(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for need in fonts-wqy-microhei libsdl2-2.0-0 libbullet libc6; do
+for need in fonts-wqy-microhei libsdl2-2.0-0 libcurl4 libopenal1 libsndfile1 libzip4 libssl3 libbullet libc6; do
   grep -q "$need" <<<"$depends" || { echo "FAIL: Depends lacks $need"; exit 1; }
 done
 contents=$(dpkg-deb -c "$deb")

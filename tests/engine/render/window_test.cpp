@@ -53,6 +53,39 @@ TEST(WindowSize, TheWindowTakesAtMostNineTenthsOfTheUsableDisplayKeepingItsShape
   }
 }
 
+// On X11 the window makes its GL context on an X connection of its own while SDL makes the
+// window; SDL's own context is the way elsewhere and the fallback. Both draw the same frames.
+TEST(WindowContext, TheWindowsOwnContextAndSdlsDrawTheSameFrames) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  engine::RegisterRenderComponents();
+  std::shared_ptr<engine::Texture> shots[2];
+  for (bool sdlContext : {false, true}) {
+    SCOPED_TRACE(sdlContext ? "SDL's context" : "the window's own context");
+    engine::Material::ClearCache();
+    Harness h;
+    h.UseContent(std::string(QUILLO_TEST_FIXTURES) + "/content");
+    auto& window = h.Engine().AddServer<engine::Window>(
+        engine::WindowOptions{.width = 270, .height = 562, .fitToDisplay = false, .sdlContext = sdlContext});
+    ASSERT_TRUE(window.IsOpen());
+    EXPECT_EQ(h.Logged("SDL makes the context instead"), false) << "the asked way was taken";
+    ASSERT_TRUE(h.Engine().LoadSceneNow("Shapes"));
+    h.Frames(3);  // each presented
+    shots[sdlContext] = window.CaptureScreen();
+    ASSERT_TRUE(shots[sdlContext]);
+    ASSERT_EQ(shots[sdlContext]->Width(), 270);
+    ASSERT_EQ(shots[sdlContext]->Height(), 562);
+    engine::Vec3 cube =
+        engine::Camera::Main()->WorldToScreenPoint(h.Scene().Find("RedCube")->GetTransform().GetPosition());
+    Color red = shots[sdlContext]->GetPixel(static_cast<int>(cube.x), static_cast<int>(cube.y));
+    EXPECT_TRUE(Near(red, Color(1, 0, 0))) << Describe(red);
+  }
+  int differing = 0;
+  for (int y = 0; y < 562; ++y)
+    for (int x = 0; x < 270; ++x)
+      if (!Near(shots[0]->GetPixel(x, y), shots[1]->GetPixel(x, y), 0.01f)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(WindowShot, ScreenshotShowsEachObjectWhereTheCameraPutsIt) {
   h.Frames(3);
   ASSERT_EQ(window->DrawableWidth(), 540);
