@@ -422,6 +422,11 @@ void SettingsStore::Store(const std::string& key, Value value) {
     Log::Error("SettingsStore: write of " + key + " before the store was opened; the value is not stored");
     return;
   }
+  // The value the file already holds: nothing to do. The game sets some keys to the same
+  // value at every level start; SQLite would leave the file alone too, but only after
+  // running the statement.
+  if (mode_ == Mode::Durable && !unsavedClear_ && !unsaved_.contains(key))
+    if (auto it = values_.find(key); it != values_.end() && SameValue(it->second, value)) return;
   values_[key] = std::move(value);
   AfterChange(key, false);
 }

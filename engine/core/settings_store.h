@@ -107,6 +107,9 @@ class SettingsStore {
     std::string text;
   };
   enum class Mode { Closed, Durable, Memory };
+  static bool SameValue(const Value& a, const Value& b) {
+    return a.type == b.type && a.integer == b.integer && a.real == b.real && a.text == b.text;
+  }
 
   bool OpenFile(const std::string& path);
   bool OpenDatabase(const std::string& path, Failure& failure);

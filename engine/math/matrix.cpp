@@ -6,28 +6,6 @@
 
 namespace engine {
 
-Mat4 Mat4::Translate(Vec3 t) {
-  Mat4 r;
-  r.m[3][0] = t.x; r.m[3][1] = t.y; r.m[3][2] = t.z;
-  return r;
-}
-
-Mat4 Mat4::Rotate(Quat q) {
-  Mat4 r;
-  Vec3 c0 = q * Vec3::Right(), c1 = q * Vec3::Up(), c2 = q * Vec3::Forward();
-  r.m[0][0] = c0.x; r.m[0][1] = c0.y; r.m[0][2] = c0.z;
-  r.m[1][0] = c1.x; r.m[1][1] = c1.y; r.m[1][2] = c1.z;
-  r.m[2][0] = c2.x; r.m[2][1] = c2.y; r.m[2][2] = c2.z;
-  return r;
-}
-
-Mat4 Mat4::Scale(Vec3 s) {
-  Mat4 r;
-  r.m[0][0] = s.x; r.m[1][1] = s.y; r.m[2][2] = s.z;
-  return r;
-}
-
-Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) { return Translate(t) * Rotate(q) * Scale(s); }
 
 Mat4 Mat4::Perspective(float fovYDeg, float aspect, float n, float f) {
   Mat4 r;
@@ -50,31 +28,12 @@ Mat4 Mat4::Orthographic(float halfHeight, float aspect, float n, float f) {
   return r;
 }
 
-Mat4 Mat4::operator*(const Mat4& o) const {
-  Mat4 r;
-  for (int c = 0; c < 4; ++c)
-    for (int row = 0; row < 4; ++row) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += m[k][row] * o.m[c][k];
-      r.m[c][row] = s;
-    }
-  return r;
-}
-
-Vec4 Mat4::operator*(Vec4 v) const {
-  return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * v.w,
-          m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * v.w,
-          m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * v.w,
-          m[0][3] * v.x + m[1][3] * v.y + m[2][3] * v.z + m[3][3] * v.w};
-}
 
 Vec3 Mat4::MultiplyPoint(Vec3 p) const {
   Vec4 r = *this * Vec4(p, 1.0f);
   return r.w != 0.0f ? r.xyz() / r.w : r.xyz();
 }
 
-Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const { return (*this * Vec4(p, 1.0f)).xyz(); }
-Vec3 Mat4::MultiplyVector(Vec3 v) const { return (*this * Vec4(v, 0.0f)).xyz(); }
 
 Mat4 Mat4::Transposed() const {
   Mat4 r;

@@ -19,14 +19,27 @@ struct Quat {
   static Quat FromToRotation(Vec3 from, Vec3 to);
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
 
-  Quat operator*(Quat o) const;
-  Vec3 operator*(Vec3 v) const;  // rotates v
-  Quat Inverse() const;          // conjugate of a unit quaternion
-  Quat Normalized() const;
+  Quat operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y,
+            w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w,
+            w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  // Rotates v.
+  Vec3 operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * w + Cross(u, t);
+  }
+  Quat Inverse() const { return {-x, -y, -z, w}; }  // conjugate of a unit quaternion
+  Quat Normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    return m < 1e-12f ? Identity() : Quat{x / m, y / m, z / m, w / m};
+  }
   Vec3 EulerAngles() const;      // degrees, each in 0..360
 };
 
-float Dot(Quat a, Quat b);
+inline float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 float Angle(Quat a, Quat b);  // degrees between two rotations, 0..180
 Quat Slerp(Quat a, Quat b, float t);
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);

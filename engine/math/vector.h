@@ -70,15 +70,16 @@ struct Vec4 {
 constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
 
-float Dot(Vec2 a, Vec2 b);
-float Dot(Vec3 a, Vec3 b);
-Vec3 Cross(Vec3 a, Vec3 b);
+// The small products are inline: they run in every transform and physics step.
+inline float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+inline float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 float Distance(Vec2 a, Vec2 b);
 float Distance(Vec3 a, Vec3 b);
 Vec2 Lerp(Vec2 a, Vec2 b, float t);          // t clamped to 0..1
 Vec3 Lerp(Vec3 a, Vec3 b, float t);          // t clamped to 0..1
 Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t);
-Vec3 Scale(Vec3 a, Vec3 b);                  // component-wise product
+inline Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }  // component-wise product
 Vec3 Reflect(Vec3 direction, Vec3 normal);   // normal of unit length
 Vec3 Project(Vec3 v, Vec3 onNormal);
 Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal);

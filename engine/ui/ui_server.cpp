@@ -95,7 +95,7 @@ void UiServer::AddNode(SceneObject& o, int parent) const {
   if (!o.ActiveInHierarchy()) return;
   RectTransform* rt = o.GetComponent<RectTransform>();
   int me = static_cast<int>(nodes_.size());
-  nodes_.push_back({&o, rt, parent, rt && !o.GetComponent<Canvas>(), {}, {}});
+  nodes_.push_back({&o, rt, parent, rt && !o.GetComponent<Canvas>(), {}, {}, &o.GetTransform(), {}});
   for (const SceneObject::Implementer& i : o.Implementers<Graphic>())  // kept per object: no casts
     if (!i.component->IsDestroying())
       elements_.push_back({static_cast<Graphic*>(i.as), nodes_.size() - 1, false, false, 0, {}, {}});
@@ -140,15 +140,21 @@ void UiServer::Layout() {
   if (Arranged()) {
     // The anchor points stand: an element that nobody moved is already where they put it.
     for (const Tree* t : sorted_)
-      for (size_t i = t->nodeBegin; i < t->nodeEnd; ++i)
-        if (const Node& n = nodes_[i]; n.synced && n.rect->WrittenElsewhere(n.object->GetTransform().GetLocalPosition()))
-          n.rect->SyncAt(n.anchorPoint);
+      for (size_t i = t->nodeBegin; i < t->nodeEnd; ++i) {
+        Node& n = nodes_[i];
+        if (!n.synced || n.transform->GetLocalPosition().xy() == n.local) continue;
+        if (n.rect->WrittenElsewhere(n.transform->GetLocalPosition())) n.rect->SyncAt(n.anchorPoint);
+        n.local = n.transform->GetLocalPosition().xy();
+      }
     return;
   }
   Arrange();
   for (const Tree* t : sorted_)
     for (size_t i = t->nodeBegin; i < t->nodeEnd; ++i)
-      if (const Node& n = nodes_[i]; n.synced) n.rect->SyncAt(n.anchorPoint);
+      if (Node& n = nodes_[i]; n.synced) {
+        n.rect->SyncAt(n.anchorPoint);
+        n.local = n.transform->GetLocalPosition().xy();
+      }
   for (const Tree* t : sorted_) trees_[static_cast<size_t>(t - trees_.data())].laidOutArea = t->canvasArea;
   laidOut_ = CurrentStamp();
   laidOutTrees_ = sorted_;

@@ -58,6 +58,11 @@ class UiServer : public EngineServer {
     bool synced;          // a rect transform on an object without a canvas: layout moves it
     UiRect area;          // its rectangle, own space (RectTransform::GetRect)
     Vec2 anchorPoint;     // where its anchored position is measured from, parent space
+    const Transform* transform = nullptr;  // the object's
+    // A synced node's local x, y as the last layout left it, where the rect transform had
+    // written it: while it reads the same, nobody wrote it from outside (one read of the
+    // transform instead of three objects per node and layout).
+    Vec2 local;
   };
   struct Element {
     Graphic* graphic;

@@ -1,6 +1,7 @@
 #include "game/play/balloons_one_level.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "game/data/data_manager.h"
 #include "game/data/frame_hooks.h"
 #include "game/play/play_services.h"
@@ -28,6 +29,7 @@ void BalloonsOneLevel::Init() {
   if (m_lisBall) m_lisBall->clear();
   m_lisBall.emplace();
   m_curBurstCount = 0;
+  m_countedHierarchy = UINT64_MAX;
   m_curLevel = StarLevel::Default;
 
   std::vector<engine::MeshRenderer*> renderers = m_obj->GetComponentsInChildren<engine::MeshRenderer>();
@@ -78,11 +80,15 @@ void BalloonsOneLevel::RemoveEvent() {
 
 void BalloonsOneLevel::OnBallsCountChange() {
   if (!m_lisBall || m_lisBall->empty()) return;
+  uint64_t hierarchy = engine::Scene::HierarchyVersion();
+  if (hierarchy == m_countedHierarchy && m_curBurstCount == m_countedBurst) return;
   int c = 0;
   for (auto& b : *m_lisBall) {
     if (!b) return;  // the map is going away under us: no verdict this step
     if (!b->GetBSelfActive()) ++c;
   }
+  m_countedHierarchy = hierarchy;
+  m_countedBurst = c;
   if (c == m_curBurstCount) return;
   m_curBurstCount = c;
   // At least the third threshold: a step that pops past it still earns three stars.

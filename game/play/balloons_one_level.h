@@ -1,6 +1,7 @@
 #pragma once
 // BalloonsOneLevel counts the popped balloons of one level once per physics step and turns
 // the count into a star level against the map's three thresholds, reporting each change.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ class BalloonsOneLevel {
   StarLevel m_curLevel = StarLevel::Zero;
   int m_curCount = 0;       // balloons found by Init
   int m_curBurstCount = 0;  // popped count at the last evaluation
+  // The scene's hierarchy and m_curBurstCount as the last full count found them: a balloon
+  // pops by being switched off, so while neither moved the count cannot have changed.
+  uint64_t m_countedHierarchy = UINT64_MAX;
+  int m_countedBurst = -1;
   int m_oneStar = 0, m_twoStar = 0, m_threeStar = 0;
   std::function<void(StarLevel)> m_actOnStarLevelChang;
 

@@ -50,7 +50,8 @@ void CreateMovePath::CreatePath(engine::Vec3 initPos, engine::Rigidbody* rig, en
 
 void CreateMovePath::CalculatePoint(engine::Vec3 initPos, engine::Rigidbody* that, engine::Vec3 vel, float distance) {
   if (m_bCloseCol) return;
-  std::vector<engine::Vec3> points = CalculateNewPos(initPos, that, vel, 2);
+  std::vector<engine::Vec3>& points = m_points;
+  CalculateNewPos(initPos, that, vel, 2, points);
   pos = initPos;
   index = 0;
   m_triMinIndex = 100;
@@ -66,14 +67,13 @@ void CreateMovePath::CalculatePoint(engine::Vec3 initPos, engine::Rigidbody* tha
   }
 }
 
-std::vector<engine::Vec3> CreateMovePath::CalculateNewPos(engine::Vec3 initPos, engine::Rigidbody*, engine::Vec3 vel,
-                                                          float time1) {
-  std::vector<engine::Vec3> points;
+void CreateMovePath::CalculateNewPos(engine::Vec3 initPos, engine::Rigidbody*, engine::Vec3 vel, float time1,
+                                     std::vector<engine::Vec3>& points) {
+  points.clear();
   float g = engine::Physics::GetGravity().y;
   points.reserve(static_cast<size_t>(time1 / 0.001f) + 1);
   for (float t = 0.001f; t < time1; t += 0.001f)
     points.emplace_back(initPos.x + vel.x * t, initPos.y + vel.y * t + t * t * (0.5f * g), initPos.z);
-  return points;
 }
 
 engine::Vec3 CreateMovePath::GetPoint(const std::vector<engine::Vec3>& points, float dis) {

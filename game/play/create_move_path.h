@@ -46,13 +46,17 @@ class CreateMovePath {
  private:
   void CreatePath(engine::Vec3 initPos, engine::Rigidbody* rig, engine::Vec3 dir, float force);
   void CalculatePoint(engine::Vec3 initPos, engine::Rigidbody* that, engine::Vec3 vel, float distance);
-  std::vector<engine::Vec3> CalculateNewPos(engine::Vec3 initPos, engine::Rigidbody* that, engine::Vec3 vel, float time1);
+  // Samples the flight curve into points, which keep their room: a drag frame allocates
+  // nothing (the curve is 2000 samples, remade at every move of the finger).
+  void CalculateNewPos(engine::Vec3 initPos, engine::Rigidbody* that, engine::Vec3 vel, float time1,
+                       std::vector<engine::Vec3>& points);
   engine::Vec3 GetPoint(const std::vector<engine::Vec3>& points, float dis);
   void ResetDefault();
   void SwitchEnable(engine::MeshRenderer* mesh, bool bIsEnable);
   void OnDotEnter(engine::Collider& col, int index);
   void OnDotExit(engine::Collider& col, int index);
   void ShowBefore(int end);  // shows the dots before end, hides the rest
+  std::vector<engine::Vec3> m_points;  // the sampled curve of the last CalculatePoint
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // dots outlive their preview
 };
