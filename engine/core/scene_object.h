@@ -154,7 +154,7 @@ class SceneObject : public Object {
   struct KindCache {
     const void* kind;
     uint64_t version = 0;  // of the components when items were made
-    std::vector<Implementer> items;
+    std::vector<Implementer> items{};
   };
   KindCache& CacheOf(const void* kind) const;
   static constexpr size_t kKindsPerObject = 6;  // room made at the first lookup

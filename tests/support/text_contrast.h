@@ -20,8 +20,8 @@ float Contrast(engine::Color a, engine::Color b);
 
 struct TextCheck {
   std::vector<engine::Color> backdrops;
-  std::vector<std::pair<engine::UiRect, const engine::Image*>> drawn;
-  std::vector<std::string> faults;  // where "text" 2.31:1, each label under 4.5:1 once
+  std::vector<std::pair<engine::UiRect, const engine::Image*>> drawn{};
+  std::vector<std::string> faults{};  // where "text" 2.31:1, each label under 4.5:1 once
 
   // Walks the active part of the tree below t; where names the labels in the faults.
   void Walk(const engine::Transform& t, const std::string& where);

@@ -59,8 +59,8 @@ struct RunnerOptions {
   bool recordPath = false;
   // Called just before and just after each frame of a flight (from the release to the
   // level's end), for benchmarks that look inside frames; last: the frame ended the level.
-  std::function<void()> beforeFlightFrame;
-  std::function<void(bool last)> afterFlightFrame;
+  std::function<void()> beforeFlightFrame{};
+  std::function<void(bool last)> afterFlightFrame{};
 };
 
 class LevelRunner {

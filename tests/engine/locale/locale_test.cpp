@@ -59,7 +59,9 @@ TEST_F(LocaleTest, ALanguageWithNoGoodCatalogueChangesNothing) {
     EXPECT_EQ(locale.Language(), "en") << bad;
     EXPECT_EQ(locale.Translate("设置"), "Settings") << bad;
     EXPECT_EQ(h.Count(engine::LogLevel::Error), 1) << bad;
-    if (std::string(bad) == "broken") EXPECT_TRUE(h.Logged("broken.po line 1: an entry needs both msgid and msgstr"));
+    if (std::string(bad) == "broken") {
+      EXPECT_TRUE(h.Logged("broken.po line 1: an entry needs both msgid and msgstr"));
+    }
   }
 }
 
