@@ -39,33 +39,32 @@ const CryptoLibrary* LoadCrypto() {
 
 #undef QUILLO_BIND
 
+// Only called once the stream has a context, so the library is loaded.
+const CryptoLibrary& Crypto() { return *LoadCrypto(); }
+
 }  // namespace
 
-Md5Stream::Md5Stream() : crypto_(LoadCrypto()) {
-  if (!crypto_) return;
-  auto* c = static_cast<const CryptoLibrary*>(crypto_);
-  ctx_ = c->EVP_MD_CTX_new();
-  c->EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), c->EVP_md5(), nullptr);
+Md5Stream::Md5Stream() {
+  if (!LoadCrypto()) return;  // logged; the digest stays empty
+  ctx_ = Crypto().EVP_MD_CTX_new();
+  Crypto().EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), Crypto().EVP_md5(), nullptr);
 }
 
 Md5Stream::~Md5Stream() {
-  if (ctx_) static_cast<const CryptoLibrary*>(crypto_)->EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_));
+  if (ctx_) Crypto().EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_));
 }
 
 void Md5Stream::Update(std::string_view bytes) {
-  if (!ctx_) return;
-  static_cast<const CryptoLibrary*>(crypto_)->EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), bytes.data(),
-                                                                bytes.size());
+  if (ctx_) Crypto().EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), bytes.data(), bytes.size());
 }
 
 std::string Md5Stream::FinishHex() {
   if (!ctx_) return {};
-  auto* c = static_cast<const CryptoLibrary*>(crypto_);
   auto* ctx = static_cast<EVP_MD_CTX*>(ctx_);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  c->EVP_DigestFinal_ex(ctx, digest, &length);
-  c->EVP_DigestInit_ex(ctx, c->EVP_md5(), nullptr);
+  Crypto().EVP_DigestFinal_ex(ctx, digest, &length);
+  Crypto().EVP_DigestInit_ex(ctx, Crypto().EVP_md5(), nullptr);
   return HexLower(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 

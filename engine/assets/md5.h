@@ -21,8 +21,7 @@ class Md5Stream {
   std::string FinishHex();
 
  private:
-  const void* crypto_;     // the loaded libcrypto functions, or null
-  void* ctx_ = nullptr;    // EVP_MD_CTX*
+  void* ctx_ = nullptr;  // EVP_MD_CTX*; none when libcrypto could not be loaded
 };
 
 std::string Md5Hex(std::string_view bytes);
