@@ -58,6 +58,7 @@ void BalloonsOneLevel::UpdateMaterial(const std::shared_ptr<engine::Material>& m
 
 void BalloonsOneLevel::ReSetDefault() {
   m_curBurstCount = 0;
+  m_countedHierarchy = UINT64_MAX;
   m_curLevel = StarLevel::Default;
   if (!m_lisBall) return;
   for (size_t i = 0; i < m_lisBall->size(); ++i) {
@@ -81,14 +82,13 @@ void BalloonsOneLevel::RemoveEvent() {
 void BalloonsOneLevel::OnBallsCountChange() {
   if (!m_lisBall || m_lisBall->empty()) return;
   uint64_t hierarchy = engine::Scene::HierarchyVersion();
-  if (hierarchy == m_countedHierarchy && m_curBurstCount == m_countedBurst) return;
+  if (hierarchy == m_countedHierarchy) return;
   int c = 0;
   for (auto& b : *m_lisBall) {
     if (!b) return;  // the map is going away under us: no verdict this step
     if (!b->GetBSelfActive()) ++c;
   }
   m_countedHierarchy = hierarchy;
-  m_countedBurst = c;
   if (c == m_curBurstCount) return;
   m_curBurstCount = c;
   // At least the third threshold: a step that pops past it still earns three stars.

@@ -37,10 +37,9 @@ class BalloonsOneLevel {
   StarLevel m_curLevel = StarLevel::Zero;
   int m_curCount = 0;       // balloons found by Init
   int m_curBurstCount = 0;  // popped count at the last evaluation
-  // The scene's hierarchy and m_curBurstCount as the last full count found them: a balloon
-  // pops by being switched off, so while neither moved the count cannot have changed.
+  // The scene's hierarchy at the last full count (UINT64_MAX: count again): a balloon pops by
+  // being switched off, so while it stands the count cannot have changed.
   uint64_t m_countedHierarchy = UINT64_MAX;
-  int m_countedBurst = -1;
   int m_oneStar = 0, m_twoStar = 0, m_threeStar = 0;
   std::function<void(StarLevel)> m_actOnStarLevelChang;
 
